@@ -4,4 +4,9 @@
 
 #include <QString>
 
+class TFrmMaster;
+
 QString ModuleConfigCommand(int address, int rateCode, int checksumPosition);
+
+// The command that the wizard's choices build.
+QString ModuleCommandFrom(const TFrmMaster& wizard);

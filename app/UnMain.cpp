@@ -1,34 +1,32 @@
 #include "UnMain.h"
 
-#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSplitter>
 
+#include "ApplyDialogs.h"
 #include "ComboList.h"
 #include "ErrorBox.h"
 #include "FixedForm.h"
 #include "Fonts.h"
 #include "ModuleCommand.h"
-#include "OpenFailureText.h"
 #include "Place.h"
 #include "Shape.h"
 #include "SpeedButton.h"
 #include "UnConfig.h"
 #include "UnMaster.h"
 #include "UnSetUp.h"
-#include "UpDown.h"
 #include "lines/LineListBox.h"
 #include "text/Cp1251.h"
 #include "text/Cp1251Validator.h"
 
 TFrmMain* FrmMain = nullptr;
 
-TFrmMain::TFrmMain(comm::CommApi& api, QWidget* parent) : QWidget(parent), api_(api) {
+TFrmMain::TFrmMain(comm::CommApi& api, QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("FrmMain"));
   MakeFixedForm(*this, QStringLiteral("Терминальная программа для модулей Varmo"), 684, 577);
-  COMPort = std::make_unique<TSerialPortDriver>(nullptr, api_);
+  COMPort = std::make_unique<TSerialPortDriver>(nullptr, api);
   COMPort->SetComPort(pnCOM1);
   COMPort->SetOnReceiveData([this](TComponent* sender, const std::uint8_t* data,
                                    std::int32_t size) { COMPortReceiveData(sender, data, size); });
@@ -119,36 +117,19 @@ void TFrmMain::showEvent(QShowEvent* event) {
 }
 
 void TFrmMain::BtnHWCfgClick() {
-  if (FrmSetUp == nullptr || FrmSetUp->exec() != TFixedDialog::kOk) return;
-  // Each spinner's range fits its property, so every value arrives as entered and the
-  // driver's own rules apply; the polling delay comes before the packet time-out.
-  TFrmSetUp& d = *FrmSetUp;
-  COMPort->SetComPortInBufSize(static_cast<std::uint16_t>(d.UDIBS->Position()));
-  COMPort->SetComPortOutBufSize(static_cast<std::uint16_t>(d.UDOBS->Position()));
-  COMPort->SetComPortSwHandshaking(static_cast<TComPortSwHandshaking>(d.CBSHS->Position()));
-  COMPort->SetOutputTimeout(static_cast<std::uint16_t>(d.UDOT->Position()));
-  COMPort->SetComPortPollingDelay(static_cast<std::uint16_t>(d.UDPD->Position()));
-  COMPort->SetPacketSize(static_cast<std::int16_t>(d.UDPS->Position()));
-  COMPort->SetPacketTimeout(d.UDPT->Position());
-  COMPort->SetPacketMode(static_cast<TPacketMode>(d.CBPM->Position()));
+  if (FrmSetUp != nullptr && FrmSetUp->exec() == TFixedDialog::kOk) ApplySetUp(*FrmSetUp, *COMPort);
 }
 
 void TFrmMain::BtnSWCfgClick() {
-  if (FrmConfig == nullptr || FrmConfig->exec() != TFixedDialog::kOk) return;
-  // DTR first, so that the line settings applied next take it on an open port.
-  COMPort->SetEnableDTROnOpen(FrmConfig->CheckBox1->isChecked());
-  COMPort->SetComPortDataBits(static_cast<TComPortDataBits>(FrmConfig->CBBataBits->Position()));
-  COMPort->SetComPortHwHandshaking(
-      static_cast<TComPortHwHandshaking>(FrmConfig->CBHWHS->Position()));
-  COMPort->SetComPortParity(static_cast<TComPortParity>(FrmConfig->CBParity->Position()));
-  COMPort->SetComPortStopBits(static_cast<TComPortStopBits>(FrmConfig->CBStop->Position()));
+  if (FrmConfig != nullptr && FrmConfig->exec() == TFixedDialog::kOk) {
+    ApplyConfig(*FrmConfig, *COMPort);
+  }
 }
 
 void TFrmMain::BtnMasterClick() {
-  if (FrmMaster == nullptr || FrmMaster->exec() != TFixedDialog::kOk) return;
-  EdtSend->setText(ModuleConfigCommand(FrmMaster->UpDown->Position(),
-                                       FrmMaster->CBSpeed->Position(),
-                                       FrmMaster->CBCtrlSum->Position()));
+  if (FrmMaster != nullptr && FrmMaster->exec() == TFixedDialog::kOk) {
+    EdtSend->setText(ModuleCommandFrom(*FrmMaster));
+  }
 }
 
 void TFrmMain::BtnPortOnClick() {
@@ -162,7 +143,7 @@ void TFrmMain::BtnPortOnClick() {
     return;
   }
   ShowErrorBox(this, QStringLiteral("Can't open port") + CBPortNum->currentText(),
-               DescribeOpenFailure(api_.LastOpenFailure()));
+               QString::fromStdString(COMPort->LastOpenFailure().Message));
 }
 
 void TFrmMain::BtnPortOffClick() {
@@ -174,7 +155,9 @@ void TFrmMain::BtnPortOffClick() {
 
 void TFrmMain::BtnSendClick() {
   COMPort->PurgeBuffers(false, true);
-  // The validator lets in only what the code page carries; anything else is left out.
+  // The validator lets in only what the code page carries. Text set past it (through
+  // accessibility) that the code page cannot carry makes the whole command empty here;
+  // that is a known fault, to be mended so that only the uncarried characters go.
   const std::string command = cp1251::Encode(EdtSend->text()).value_or(std::string());
   COMPort->WriteString(command + '\r');
   LBSend->Insert(command);

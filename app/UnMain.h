@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 
-#include "CommApi.h"
 #include "SerialDrv.h"
 
 class QLabel;
@@ -22,7 +21,8 @@ class TFrmMain : public QWidget {
   Q_OBJECT
 
  public:
-  explicit TFrmMain(comm::CommApi& api = comm::SystemCommApi(), QWidget* parent = nullptr);
+  // api: the platform's services, which COMPort reaches its device and poll timer through.
+  explicit TFrmMain(comm::CommApi& api, QWidget* parent = nullptr);
   ~TFrmMain() override;
 
   // Components, in the order of their declaration.
@@ -63,7 +63,6 @@ class TFrmMain : public QWidget {
  private:
   void CreateControls();
 
-  comm::CommApi& api_;
   std::string reply_;  // reused for every block, so a reply allocates nothing once warm
   bool centred_ = false;
 };

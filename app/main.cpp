@@ -1,15 +1,18 @@
-// The program: the main window first, then the three dialogs, then the event loop. Closing
-// the main window ends the loop; destroying it closes an open port.
+// The program: the platform's services, then the main window, the three dialogs and the
+// event loop. Closing the main window ends the loop; destroying it closes an open port.
 #include <QApplication>
 
 #include "UnConfig.h"
 #include "UnMain.h"
 #include "UnMaster.h"
 #include "UnSetUp.h"
+#include "qt/SystemCommApi.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
-  TFrmMain frmMain;
+  // Made first and destroyed last: the driver reaches its device and timer through it.
+  SystemCommApi system;
+  TFrmMain frmMain(system);
   FrmMain = &frmMain;
   TFrmSetUp frmSetUp;
   FrmSetUp = &frmSetUp;

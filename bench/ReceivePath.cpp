@@ -17,6 +17,7 @@
 #include "SpeedButton.h"
 #include "UnMain.h"
 #include "lines/LineListBox.h"
+#include "qt/SystemCommApi.h"
 
 namespace {
 
@@ -61,7 +62,8 @@ int main(int argc, char** argv) {
   module.start(sim, simArgs);
   for (int i = 0; i < 200 && !QFileInfo(links + "/COM1").isSymLink(); ++i) usleep(10000);
 
-  TFrmMain window;
+  SystemCommApi system;
+  TFrmMain window(system);
   window.show();
   app.processEvents();
   window.BtnPortOn->click();

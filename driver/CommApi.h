@@ -112,6 +112,9 @@ struct OpenFailure {
   std::string Path;         // the device that the name resolved to; empty when none
   std::string Detail;       // the system's message, or how resolution went
   std::string OwningGroup;  // for kPermissionDenied: the group that may open the device
+  // What happened and what to do about it, in the words of the layer that knows the remedy
+  // (UTF-8); the window only lays it out.
+  std::string Message;
 };
 
 class CommApi {
@@ -147,8 +150,5 @@ class CommApi {
   // Why the most recent CreateFileA failed.
   virtual OpenFailure LastOpenFailure() const = 0;
 };
-
-// The system's services for this platform (devices and the Qt event loop's timers).
-CommApi& SystemCommApi();
 
 }  // namespace comm

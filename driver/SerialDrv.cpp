@@ -7,22 +7,22 @@
 using namespace comm;
 
 TSerialPortDriver::TSerialPortDriver(TComponent* owner, CommApi& api)
-    : TComponent(owner), Api(api) {
+    : TComponent(owner), api_(api) {
   ReallocateReceiveBuffer();
   if (!IsDesigning()) {
-    TimerWindow = Api.AllocateTimerWindow([this](TMessage& message) { PollTick(message); });
+    TimerWindow = api_.AllocateTimerWindow([this](TMessage& message) { PollTick(message); });
   }
 }
 
 TSerialPortDriver::~TSerialPortDriver() {
   ClosePort();
-  if (TimerWindow != 0) Api.DeallocateTimerWindow(TimerWindow);
+  if (TimerWindow != 0) api_.DeallocateTimerWindow(TimerWindow);
 }
 
 bool TSerialPortDriver::OpenPort() {
   if (IsPortOpen()) return true;
   const std::string name = "COM" + std::to_string(static_cast<int>(FComPort) + 1);
-  const Handle handle = Api.CreateFileA(name.c_str());
+  const Handle handle = api_.CreateFileA(name.c_str());
   if (handle == kInvalidHandle || handle == 0) return false;
   PortHandle = handle;
   ApplyLineSettings();
@@ -32,15 +32,15 @@ bool TSerialPortDriver::OpenPort() {
   timeouts.ReadTotalTimeoutConstant = 1;
   timeouts.WriteTotalTimeoutMultiplier = 0;
   timeouts.WriteTotalTimeoutConstant = 0;
-  Api.SetCommTimeouts(PortHandle, timeouts);
-  Api.SetTimer(TimerWindow, kTimerId, FComPortPollingDelay);
+  api_.SetCommTimeouts(PortHandle, timeouts);
+  api_.SetTimer(TimerWindow, kTimerId, FComPortPollingDelay);
   return true;
 }
 
 void TSerialPortDriver::ClosePort() {
   if (!IsPortOpen()) return;
-  Api.KillTimer(TimerWindow, kTimerId);
-  Api.CloseHandle(PortHandle);
+  api_.KillTimer(TimerWindow, kTimerId);
+  api_.CloseHandle(PortHandle);
   PortHandle = 0;
 }
 
@@ -62,9 +62,9 @@ void TSerialPortDriver::ApplyLineSettings() {
   dcb.StopBits = FComPortStopBits;
   dcb.XonChar = 17;
   dcb.XoffChar = 19;
-  Api.SetCommState(PortHandle, dcb);
+  api_.SetCommState(PortHandle, dcb);
   PurgeBuffers(true, true);
-  Api.SetupComm(PortHandle, FComPortInBufSize, FComPortOutBufSize);
+  api_.SetupComm(PortHandle, FComPortInBufSize, FComPortOutBufSize);
 }
 
 void TSerialPortDriver::PurgeBuffers(bool input, bool output) {
@@ -72,7 +72,7 @@ void TSerialPortDriver::PurgeBuffers(bool input, bool output) {
   DWORD flags = 0;
   if (input) flags |= PURGE_RXABORT | PURGE_RXCLEAR;
   if (output) flags |= PURGE_TXABORT | PURGE_TXCLEAR;
-  Api.PurgeComm(PortHandle, flags);
+  api_.PurgeComm(PortHandle, flags);
   PacketStartTick = kNoTick;
 }
 
@@ -85,7 +85,7 @@ std::uint16_t TSerialPortDriver::OutputFreeSpace() {
 std::optional<std::uint16_t> TSerialPortDriver::QueryFreeSpace() {
   DWORD errors = 0;
   COMSTAT stat;
-  if (!Api.ClearCommError(PortHandle, &errors, &stat)) return std::nullopt;
+  if (!api_.ClearCommError(PortHandle, &errors, &stat)) return std::nullopt;
   // More waiting than the queue was asked to hold: no room.
   if (stat.cbOutQue > FComPortOutBufSize) return 0;
   return static_cast<std::uint16_t>(FComPortOutBufSize - stat.cbOutQue);
@@ -96,7 +96,7 @@ std::int32_t TSerialPortDriver::WriteData(const void* data, std::int32_t count) 
   if (!IsPortOpen() || count <= 0 || data == nullptr) return 0;
   const auto* bytes = static_cast<const std::uint8_t*>(data);
   std::int32_t remaining = count;
-  DWORD waitStart = Api.GetTickCount();
+  DWORD waitStart = api_.GetTickCount();
   while (remaining > 0) {
     // A device that reports room but takes nothing makes no progress: the wait is only
     // restarted by a write that moved bytes, so OutputTimeout ends such a send too.
@@ -107,17 +107,17 @@ std::int32_t TSerialPortDriver::WriteData(const void* data, std::int32_t count) 
     if (!room) return -sent;
     if (*room != 0) {
       DWORD written = 0;
-      Api.WriteFile(PortHandle, bytes + sent, static_cast<DWORD>(remaining), &written);
+      api_.WriteFile(PortHandle, bytes + sent, static_cast<DWORD>(remaining), &written);
       const auto taken = static_cast<std::int32_t>(std::min<DWORD>(written, remaining));
       if (taken > 0) {
         sent += taken;
         remaining -= taken;
-        waitStart = Api.GetTickCount();
+        waitStart = api_.GetTickCount();
         progressed = true;
       }
     }
     if (!progressed && remaining > 0 &&
-        static_cast<DWORD>(Api.GetTickCount() - waitStart) > FOutputTimeout) {
+        static_cast<DWORD>(api_.GetTickCount() - waitStart) > FOutputTimeout) {
       return -sent;
     }
   }
@@ -135,7 +135,7 @@ void TSerialPortDriver::PollTick(TMessage& message) {
   DWORD errors = 0;
   COMSTAT stat;
   // A status query that fails counts as nothing queued.
-  if (!Api.ClearCommError(PortHandle, &errors, &stat)) return;
+  if (!api_.ClearCommError(PortHandle, &errors, &stat)) return;
   if (FPacketSize > 0) {
     ReceivePackets(stat.cbInQue);
   } else {
@@ -145,8 +145,8 @@ void TSerialPortDriver::PollTick(TMessage& message) {
 
 void TSerialPortDriver::ReceiveBlock() {
   DWORD read = 0;
-  const bool ok = Api.ReadFile(PortHandle, ReceiveBuffer.data(),
-                               static_cast<DWORD>(ReceiveBuffer.size()), &read);
+  const bool ok = api_.ReadFile(PortHandle, ReceiveBuffer.data(),
+                                static_cast<DWORD>(ReceiveBuffer.size()), &read);
   read = std::min<DWORD>(read, static_cast<DWORD>(ReceiveBuffer.size()));
   if (ok && read > 0 && FOnReceiveData) {
     FOnReceiveData(this, ReceiveBuffer.data(), static_cast<std::int32_t>(read));
@@ -165,7 +165,7 @@ void TSerialPortDriver::ReceivePackets(DWORD queued) {
 // inside the event, so the packet size, rate and start are taken afresh at each step; the
 // loop ends when the counted bytes are used up or packets were switched off.
 void TSerialPortDriver::ReceiveWholePackets(DWORD queued) {
-  DWORD reference = Api.GetTickCount();
+  DWORD reference = api_.GetTickCount();
   DWORD remaining = queued;
   for (;;) {
     // No tick saw the packet begin (it arrived whole between two ticks, or a handler
@@ -174,7 +174,7 @@ void TSerialPortDriver::ReceiveWholePackets(DWORD queued) {
     const DWORD asked =
         std::min<DWORD>(static_cast<DWORD>(FPacketSize), static_cast<DWORD>(ReceiveBuffer.size()));
     DWORD read = 0;
-    const bool ok = Api.ReadFile(PortHandle, ReceiveBuffer.data(), asked, &read);
+    const bool ok = api_.ReadFile(PortHandle, ReceiveBuffer.data(), asked, &read);
     read = std::min(read, asked);
     if (ok && read > 0 && FOnReceivePacket) {
       FOnReceivePacket(this, ReceiveBuffer.data(), static_cast<std::int32_t>(read),
@@ -202,14 +202,14 @@ void TSerialPortDriver::ReceiveWholePackets(DWORD queued) {
 // longer than PacketTimeout take everything counted and pass it on or drop it.
 void TSerialPortDriver::ReceiveIncompletePacket(DWORD queued) {
   if (FPacketTimeout > 0 && PacketStartTick != kNoTick) {
-    const DWORD age = Api.GetTickCount() - PacketStartTick;
+    const DWORD age = api_.GetTickCount() - PacketStartTick;
     if (age > static_cast<DWORD>(FPacketTimeout)) {
       const DWORD asked = std::min<DWORD>(queued, static_cast<DWORD>(ReceiveBuffer.size()));
       DWORD read = 0;
-      const bool ok = Api.ReadFile(PortHandle, ReceiveBuffer.data(), asked, &read);
+      const bool ok = api_.ReadFile(PortHandle, ReceiveBuffer.data(), asked, &read);
       read = std::min(read, asked);
       if (ok && FPacketMode == pmPass && read > 0 && FOnReceivePacket) {
-        const DWORD now = Api.GetTickCount();
+        const DWORD now = api_.GetTickCount();
         FOnReceivePacket(this, ReceiveBuffer.data(), static_cast<std::int32_t>(read),
                          static_cast<std::int32_t>(now - PacketStartTick));
       }
@@ -217,7 +217,7 @@ void TSerialPortDriver::ReceiveIncompletePacket(DWORD queued) {
       return;
     }
   }
-  if (queued > 0 && PacketStartTick == kNoTick) PacketStartTick = Api.GetTickCount();
+  if (queued > 0 && PacketStartTick == kNoTick) PacketStartTick = api_.GetTickCount();
 }
 
 // --- properties -------------------------------------------------------------------------
@@ -302,9 +302,9 @@ void TSerialPortDriver::SetPacketMode(TPacketMode value) {
 
 void TSerialPortDriver::SetComPortPollingDelay(std::uint16_t value) {
   if (value == FComPortPollingDelay) return;
-  if (IsPortOpen()) Api.KillTimer(TimerWindow, kTimerId);
+  if (IsPortOpen()) api_.KillTimer(TimerWindow, kTimerId);
   FComPortPollingDelay = value;
-  if (IsPortOpen()) Api.SetTimer(TimerWindow, kTimerId, FComPortPollingDelay);
+  if (IsPortOpen()) api_.SetTimer(TimerWindow, kTimerId, FComPortPollingDelay);
   SetPacketTimeout(FPacketTimeout);
 }
 

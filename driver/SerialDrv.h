@@ -48,12 +48,14 @@ class TSerialPortDriver : public TComponent {
   static constexpr std::uint32_t kNoTick = 0xFFFFFFFFu;
   static constexpr std::uintptr_t kTimerId = 1;
 
-  explicit TSerialPortDriver(TComponent* owner, comm::CommApi& api = comm::SystemCommApi());
+  TSerialPortDriver(TComponent* owner, comm::CommApi& api);
   ~TSerialPortDriver() override;
 
   bool OpenPort();
   void ClosePort();
   bool IsPortOpen() const { return PortHandle != 0; }
+  // Why the last OpenPort failed, as the platform layer tells it.
+  comm::OpenFailure LastOpenFailure() const { return api_.LastOpenFailure(); }
   void ApplyLineSettings();
   void PurgeBuffers(bool input, bool output);
   std::uint16_t OutputFreeSpace();
@@ -113,7 +115,7 @@ class TSerialPortDriver : public TComponent {
   void ReceiveWholePackets(comm::DWORD queued);
   void ReceiveIncompletePacket(comm::DWORD queued);
 
-  comm::CommApi& Api;
+  comm::CommApi& api_;
   comm::Handle PortHandle = 0;
   comm::WindowHandle TimerWindow = 0;
   std::vector<std::uint8_t> ReceiveBuffer;

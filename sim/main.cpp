@@ -19,9 +19,9 @@
 #include <string>
 #include <thread>
 
-#include "PortNames.h"
-#include "Termios2.h"
 #include "VarmoModule.h"
+#include "posix/PortNames.h"
+#include "posix/Termios2.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;

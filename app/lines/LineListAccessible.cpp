@@ -1,8 +1,8 @@
-#include "LineListAccessible.h"
+#include "lines/LineListAccessible.h"
 
 #include <QWidget>
 
-#include "LineListBox.h"
+#include "lines/LineListBox.h"
 
 LineListAccessible::LineListAccessible(TLineListBox* list)
     : QAccessibleWidget(list, QAccessible::List) {}

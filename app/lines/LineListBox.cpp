@@ -1,4 +1,4 @@
-#include "LineListBox.h"
+#include "lines/LineListBox.h"
 
 #include <QAccessible>
 #include <QKeyEvent>
@@ -8,10 +8,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "../text/Cp1251.h"
-#include "LineListAccessible.h"
-#include "LineScrollBar.h"
-#include "RowText.h"
+#include "lines/LineListAccessible.h"
+#include "lines/LineScrollBar.h"
+#include "lines/RowText.h"
+#include "text/Cp1251.h"
 
 namespace {
 // How long a range change of the scroll bars may wait while rows pour in at the top: the
@@ -31,7 +31,7 @@ TLineListBox::TLineListBox(const QString& heading, QWidget* parent)
   setBackgroundRole(QPalette::Base);
   viewport()->setBackgroundRole(QPalette::Base);
   viewport()->setAutoFillBackground(true);
-  auto* bar = new TLineScrollBar(this);
+  auto* bar = new LineScrollBar(this);
   bar->BeforeUse = [this] {
     if (scrollBarTimer_.isActive() || scrollBarsBehind_) UpdateScrollBars();
   };
@@ -112,7 +112,7 @@ void TLineListBox::CatchUpScrollBars() {
   }
   // At the top with the slider looking the same for the new range (it has shrunk to its
   // least length): leave the range behind until it shows or the operator reaches for it.
-  auto* bar = static_cast<TLineScrollBar*>(verticalScrollBar());
+  auto* bar = static_cast<LineScrollBar*>(verticalScrollBar());
   const auto [maximum, page] = VerticalRange();
   const bool same = bar->value() == 0 && bar->maximum() > 0 && maximum > 0 &&
                     bar->pageStep() == page &&

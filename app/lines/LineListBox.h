@@ -11,7 +11,7 @@
 #include <string_view>
 #include <utility>
 
-#include "LineStore.h"
+#include "lines/LineStore.h"
 
 class TLineListBox : public QAbstractScrollArea {
   Q_OBJECT
@@ -61,9 +61,10 @@ class TLineListBox : public QAbstractScrollArea {
   std::array<qreal, 256> advance_{};  // the width of each byte's character in this font
   qreal widest_ = 0;                  // the widest row's width, for the horizontal bar
   QTimer scrollBarTimer_;
+  // Set while an insert moves the scroll position along with the rows being read: the
+  // pixels on screen stay as they are.
   bool followingInsert_ = false;
-  bool scrollBarsBehind_ = false;  // the range was left behind while it showed the same  // the top
-                                   // row moves with an insert: the view stays as is
+  bool scrollBarsBehind_ = false;  // the range was left behind while it showed the same
   // The selection follows its line, not its row number: rows move down as lines arrive.
   // Held as the arrival index of the line; kHeading for the heading row.
   static constexpr std::size_t kHeading = static_cast<std::size_t>(-1);

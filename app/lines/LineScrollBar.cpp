@@ -1,9 +1,9 @@
-#include "LineScrollBar.h"
+#include "lines/LineScrollBar.h"
 
 #include <QStyle>
 #include <QStyleOptionSlider>
 
-QRect TLineScrollBar::SliderRectFor(int maximum, int pageStep) const {
+QRect LineScrollBar::SliderRectFor(int maximum, int pageStep) const {
   QStyleOptionSlider option;
   initStyleOption(&option);
   option.maximum = maximum;
@@ -11,12 +11,12 @@ QRect TLineScrollBar::SliderRectFor(int maximum, int pageStep) const {
   return style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this);
 }
 
-void TLineScrollBar::mousePressEvent(QMouseEvent* event) {
+void LineScrollBar::mousePressEvent(QMouseEvent* event) {
   if (BeforeUse) BeforeUse();
   QScrollBar::mousePressEvent(event);
 }
 
-void TLineScrollBar::wheelEvent(QWheelEvent* event) {
+void LineScrollBar::wheelEvent(QWheelEvent* event) {
   if (BeforeUse) BeforeUse();
   QScrollBar::wheelEvent(event);
 }

@@ -6,9 +6,9 @@
 #include <QScrollBar>
 #include <functional>
 
-class TLineScrollBar : public QScrollBar {
+class LineScrollBar : public QScrollBar {
  public:
-  explicit TLineScrollBar(QWidget* parent = nullptr) : QScrollBar(Qt::Vertical, parent) {}
+  explicit LineScrollBar(QWidget* parent = nullptr) : QScrollBar(Qt::Vertical, parent) {}
 
   // Runs before the operator's mouse or wheel works the bar.
   std::function<void()> BeforeUse;

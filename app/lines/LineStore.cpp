@@ -1,4 +1,4 @@
-#include "LineStore.h"
+#include "lines/LineStore.h"
 
 #include <algorithm>
 #include <cstring>

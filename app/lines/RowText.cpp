@@ -1,6 +1,6 @@
-#include "RowText.h"
+#include "lines/RowText.h"
 
-#include "../text/Cp1251.h"
+#include "text/Cp1251.h"
 
 QString RowText(std::string_view bytes) {
   QString text = cp1251::Decode(bytes);

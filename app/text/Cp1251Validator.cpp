@@ -1,6 +1,6 @@
-#include "Cp1251Validator.h"
+#include "text/Cp1251Validator.h"
 
-#include "Cp1251.h"
+#include "text/Cp1251.h"
 
 QValidator::State Cp1251Validator::validate(QString& input, int&) const {
   return cp1251::CanEncode(input) ? Acceptable : Invalid;

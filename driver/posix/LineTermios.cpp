@@ -1,4 +1,4 @@
-#include "LineTermios.h"
+#include "posix/LineTermios.h"
 
 using namespace comm;
 

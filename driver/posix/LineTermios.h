@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "../CommApi.h"
+#include "CommApi.h"
 
 struct LineTermios {
   termios Attributes{};          // raw mode, character size, parity, stop bits, handshakes

@@ -1,4 +1,4 @@
-#include "PortNames.h"
+#include "posix/PortNames.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "PosixCommApi.h"
+#include "posix/PosixCommApi.h"
 
 #include <fcntl.h>
 #include <grp.h>
@@ -11,9 +11,10 @@
 #include <cstring>
 #include <ctime>
 
-#include "LineTermios.h"
-#include "PortNames.h"
-#include "Termios2.h"
+#include "posix/LineTermios.h"
+#include "posix/OpenFailureText.h"
+#include "posix/PortNames.h"
+#include "posix/Termios2.h"
 
 using namespace comm;
 
@@ -47,28 +48,33 @@ void SetModemLine(int fd, int line, bool on) {
 PosixCommApi::PosixCommApi() = default;
 
 PosixCommApi::~PosixCommApi() {
-  while (!devices_.empty()) CloseHandle(devices_.begin()->first);
+  for (auto& [handle, device] : devices_) Release(device);
 }
 
-void PosixCommApi::Fail(OpenFailureReason reason, int error, const std::string& path) {
+void PosixCommApi::Fail(OpenFailureReason reason, int error, const std::string& path,
+                        const std::string& linkFolder) {
   lastFailure_.Reason = reason;
   lastFailure_.Path = path;
   if (error != 0) lastFailure_.Detail += std::string(" ") + std::strerror(error) + ".";
   if (reason == OpenFailureReason::kPermissionDenied) lastFailure_.OwningGroup = GroupOf(path);
+  lastFailure_.Message = DescribeOpenFailure(lastFailure_, linkFolder, CurrentUserName());
 }
 
 Handle PosixCommApi::CreateFileA(const char* name) {
   lastFailure_ = OpenFailure{};
   lastFailure_.PortName = name != nullptr ? name : "";
+  const std::string linkFolder = PortLinkFolder();
   const PortResolution port =
-      ResolvePortName(lastFailure_.PortName, PortLinkFolder(), ListSerialDevices());
+      ResolvePortName(lastFailure_.PortName, linkFolder, ListSerialDevices());
   lastFailure_.Detail = port.Detail;
   if (port.Path.empty()) {
-    Fail(OpenFailureReason::kNoSuchDevice, 0, port.Path);
+    Fail(OpenFailureReason::kNoSuchDevice, 0, port.Path, linkFolder);
     return kInvalidHandle;
   }
 
-  const int fd = open(port.Path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  Device device;
+  device.Fd.Reset(open(port.Path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+  const int fd = device.Fd.Get();
   if (fd < 0) {
     const int error = errno;
     OpenFailureReason reason = OpenFailureReason::kOther;
@@ -79,26 +85,22 @@ Handle PosixCommApi::CreateFileA(const char* name) {
     } else if (error == EBUSY) {
       reason = OpenFailureReason::kInUse;
     }
-    Fail(reason, error, port.Path);
+    Fail(reason, error, port.Path, linkFolder);
     return kInvalidHandle;
   }
 
-  Device device;
-  device.Fd = fd;
   // Not shared: a lock that every process respects (root included), and TIOCEXCL, which
   // stops other users' opens outright but which root bypasses.
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
     const int error = errno;
-    close(fd);
     Fail(error == EWOULDBLOCK ? OpenFailureReason::kInUse : OpenFailureReason::kOther, error,
-         port.Path);
+         port.Path, linkFolder);
     return kInvalidHandle;
   }
   if (tcgetattr(fd, &device.Saved) != 0) {
     const int error = errno;
-    close(fd);
     Fail(error == ENOTTY ? OpenFailureReason::kNotASerialDevice : OpenFailureReason::kOther, error,
-         port.Path);
+         port.Path, linkFolder);
     return kInvalidHandle;
   }
   if (geteuid() != 0 && ioctl(fd, TIOCEXCL) == 0) device.Exclusive = true;
@@ -112,7 +114,7 @@ Handle PosixCommApi::CreateFileA(const char* name) {
   tcsetattr(fd, TCSANOW, &raw);
 
   const Handle handle = nextHandle_++;
-  devices_.emplace(handle, device);
+  devices_.emplace(handle, std::move(device));
   lastFailure_ = OpenFailure{};
   return handle;
 }
@@ -124,26 +126,26 @@ PosixCommApi::Device* PosixCommApi::Find(Handle h) {
 
 int PosixCommApi::DescriptorOf(Handle h) const {
   const auto it = devices_.find(h);
-  return it == devices_.end() ? -1 : it->second.Fd;
+  return it == devices_.end() ? -1 : it->second.Fd.Get();
 }
 
 BOOL PosixCommApi::SetCommState(Handle h, const DCB& dcb) {
   Device* device = Find(h);
   if (device == nullptr) return false;
   termios current{};
-  if (tcgetattr(device->Fd, &current) != 0) return false;
+  if (tcgetattr(device->Fd.Get(), &current) != 0) return false;
   const std::optional<LineTermios> line = TranslateRecord(dcb, current);
   if (!line) return false;  // refused: the device stays as it was
-  const bool applied =
-      line->CustomRate != 0
-          ? SetAttributesWithRate(device->Fd, ToPlain(line->Attributes), line->CustomRate) == 0
-          : tcsetattr(device->Fd, TCSANOW, &line->Attributes) == 0;
+  const bool applied = line->CustomRate != 0
+                           ? SetAttributesWithRate(device->Fd.Get(), ToPlain(line->Attributes),
+                                                   line->CustomRate) == 0
+                           : tcsetattr(device->Fd.Get(), TCSANOW, &line->Attributes) == 0;
   if (!applied) return false;
-  SetModemLine(device->Fd, TIOCM_DTR, line->DtrOn);
+  SetModemLine(device->Fd.Get(), TIOCM_DTR, line->DtrOn);
   if (line->RtsOff) {
-    SetModemLine(device->Fd, TIOCM_RTS, false);
+    SetModemLine(device->Fd.Get(), TIOCM_RTS, false);
   } else if ((line->Attributes.c_cflag & CRTSCTS) != 0) {
-    SetModemLine(device->Fd, TIOCM_RTS, true);  // ready to receive; the kernel steers it on
+    SetModemLine(device->Fd.Get(), TIOCM_RTS, true);  // ready to receive; the kernel steers it on
   }
   return true;
 }
@@ -154,7 +156,7 @@ BOOL PosixCommApi::PurgeComm(Handle h, DWORD flags) {
   const bool input = (flags & PURGE_RXCLEAR) != 0;
   const bool output = (flags & PURGE_TXCLEAR) != 0;
   if (!input && !output) return true;  // the abort flags alone: no I/O is ever pending
-  return tcflush(device->Fd, input && output ? TCIOFLUSH : input ? TCIFLUSH : TCOFLUSH) == 0;
+  return tcflush(device->Fd.Get(), input && output ? TCIOFLUSH : input ? TCIFLUSH : TCOFLUSH) == 0;
 }
 
 BOOL PosixCommApi::SetupComm(Handle h, DWORD, DWORD) {
@@ -173,9 +175,9 @@ BOOL PosixCommApi::ClearCommError(Handle h, DWORD* errors, COMSTAT* stat) {
   if (device == nullptr) return false;
   int input = 0;
   // A device that is gone fails here (EIO), which tells it from one with nothing to read.
-  if (ioctl(device->Fd, FIONREAD, &input) != 0) return false;
+  if (ioctl(device->Fd.Get(), FIONREAD, &input) != 0) return false;
   int output = 0;
-  if (ioctl(device->Fd, TIOCOUTQ, &output) != 0) output = 0;
+  if (ioctl(device->Fd.Get(), TIOCOUTQ, &output) != 0) output = 0;
   if (errors != nullptr) *errors = 0;
   if (stat != nullptr) {
     stat->cbInQue = static_cast<DWORD>(input < 0 ? 0 : input);
@@ -191,7 +193,7 @@ BOOL PosixCommApi::ReadFile(Handle h, void* buffer, DWORD toRead, DWORD* read) {
   if (toRead == 0) return true;
   ssize_t got;
   do {
-    got = ::read(device->Fd, buffer, toRead);
+    got = ::read(device->Fd.Get(), buffer, toRead);
   } while (got < 0 && errno == EINTR);
   if (got < 0) return errno == EAGAIN || errno == EWOULDBLOCK;
   if (read != nullptr) *read = static_cast<DWORD>(got);
@@ -205,21 +207,24 @@ BOOL PosixCommApi::WriteFile(Handle h, const void* buffer, DWORD toWrite, DWORD*
   if (toWrite == 0) return true;
   ssize_t put;
   do {
-    put = ::write(device->Fd, buffer, toWrite);
+    put = ::write(device->Fd.Get(), buffer, toWrite);
   } while (put < 0 && errno == EINTR);
   if (put < 0) return errno == EAGAIN || errno == EWOULDBLOCK;
   if (written != nullptr) *written = static_cast<DWORD>(put);
   return true;
 }
 
+bool PosixCommApi::Release(Device& device) {
+  // TIOCEXCL would outlive us on a pseudo-terminal whose other side stays open.
+  if (device.Exclusive) ioctl(device.Fd.Get(), TIOCNXCL);
+  tcsetattr(device.Fd.Get(), TCSANOW, &device.Saved);
+  return device.Fd.Reset();
+}
+
 BOOL PosixCommApi::CloseHandle(Handle h) {
   const auto it = devices_.find(h);
   if (it == devices_.end()) return false;
-  const Device& device = it->second;
-  // TIOCEXCL would outlive us on a pseudo-terminal whose other side stays open.
-  if (device.Exclusive) ioctl(device.Fd, TIOCNXCL);
-  tcsetattr(device.Fd, TCSANOW, &device.Saved);
-  const bool closed = close(device.Fd) == 0;
+  const bool closed = Release(it->second);
   devices_.erase(it);
   return closed;
 }

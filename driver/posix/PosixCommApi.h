@@ -8,7 +8,8 @@
 #include <map>
 #include <string>
 
-#include "../CommApi.h"
+#include "CommApi.h"
+#include "posix/UniqueFd.h"
 
 class PosixCommApi : public comm::CommApi {
  public:
@@ -33,13 +34,16 @@ class PosixCommApi : public comm::CommApi {
 
  private:
   struct Device {
-    int Fd = -1;
+    UniqueFd Fd;
     termios Saved{};
     bool Exclusive = false;  // TIOCEXCL was set and must be cleared before closing
   };
 
   Device* Find(comm::Handle h);
-  void Fail(comm::OpenFailureReason reason, int error, const std::string& path);
+  // Gives the device back as it was found; true when its descriptor closed cleanly.
+  static bool Release(Device& device);
+  void Fail(comm::OpenFailureReason reason, int error, const std::string& path,
+            const std::string& linkFolder);
 
   std::map<comm::Handle, Device> devices_;
   comm::Handle nextHandle_ = 1;

@@ -1,4 +1,4 @@
-#include "Termios2.h"
+#include "posix/Termios2.h"
 
 #include <asm/termbits.h>
 #include <sys/ioctl.h>

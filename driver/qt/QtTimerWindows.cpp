@@ -1,4 +1,4 @@
-#include "QtTimerWindows.h"
+#include "qt/QtTimerWindows.h"
 
 #include <QTimerEvent>
 #include <algorithm>

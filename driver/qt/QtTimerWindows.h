@@ -7,7 +7,7 @@
 #include <map>
 #include <memory>
 
-#include "../CommApi.h"
+#include "CommApi.h"
 
 class QtTimerWindows {
  public:

@@ -1,10 +1,18 @@
-// The services this program runs on: termios devices and timers on the Qt event loop.
+// The services this program runs on: the platform's serial devices and clock, with timer
+// windows on the Qt event loop (so that modal dialogs' loops deliver poll ticks too).
+// main() makes the one instance and hands it to the main window.
 #pragma once
 
-#include "../posix/PosixCommApi.h"
-#include "QtTimerWindows.h"
+#if defined(_WIN32)
+#include "win32/Win32CommApi.h"
+using PlatformDevices = Win32CommApi;
+#else
+#include "posix/PosixCommApi.h"
+using PlatformDevices = PosixCommApi;
+#endif
+#include "qt/QtTimerWindows.h"
 
-class SystemCommApiImpl final : public PosixCommApi {
+class SystemCommApi final : public PlatformDevices {
  public:
   comm::WindowHandle AllocateTimerWindow(comm::TimerWindowProc proc) override {
     return timers_.Allocate(std::move(proc));

@@ -5,7 +5,9 @@
 #include <QtTest>
 #include <memory>
 
+#include "ApplyDialogs.h"
 #include "ComboList.h"
+#include "ModuleCommand.h"
 #include "SimModule.h"
 #include "SpeedButton.h"
 #include "UnConfig.h"
@@ -14,17 +16,20 @@
 #include "UnSetUp.h"
 #include "UpDown.h"
 #include "lines/LineListBox.h"
+#include "qt/SystemCommApi.h"
 
 class TerminalEndToEndTest : public QObject {
   Q_OBJECT
 
   std::unique_ptr<SimModule> sim;
+  std::unique_ptr<SystemCommApi> system;
   std::unique_ptr<TFrmMain> win;
 
   void Start(const QStringList& options = {}) {
     sim = std::make_unique<SimModule>(options);
     QVERIFY(sim->Started());
-    win = std::make_unique<TFrmMain>();
+    system = std::make_unique<SystemCommApi>();
+    win = std::make_unique<TFrmMain>(*system);
     win->show();
   }
   void Send(const QString& command) {
@@ -40,6 +45,7 @@ class TerminalEndToEndTest : public QObject {
  private slots:
   void cleanup() {
     win.reset();
+    system.reset();
     sim.reset();
   }
 
@@ -88,15 +94,10 @@ class TerminalEndToEndTest : public QObject {
   void thePortLineDialogReachesAnOpenLineAtOnce() {
     Start();
     TFrmConfig config;
-    FrmConfig = &config;
     On();
-    QTimer::singleShot(0, &config, [&] {
-      config.CBStop->SetPosition(2);
-      config.CBHWHS->SetPosition(1);
-      config.BitBtn1->click();
-    });
-    win->BtnSWCfgClick();
-    FrmConfig = nullptr;
+    config.CBStop->SetPosition(2);
+    config.CBHWHS->SetPosition(1);
+    ApplyConfig(config, *win->COMPort);
     QTRY_VERIFY(sim->Said("rate 9600 2 stop bits"));
     QTRY_VERIFY(sim->Said("handshake RTS/CTS on"));
     // Two stop bits are not the module's: it hears nothing now.
@@ -109,15 +110,10 @@ class TerminalEndToEndTest : public QObject {
   void theWizardsCommandReconfiguresTheModule() {
     Start();
     TFrmMaster wizard;
-    FrmMaster = &wizard;
     On();
-    QTimer::singleShot(0, &wizard, [&] {
-      wizard.EdtAddr->setText(QStringLiteral("5"));
-      wizard.CBSpeed->SetPosition(wizard.CBSpeed->findText(QStringLiteral("19200 bps")));
-      wizard.BtnOk->click();
-    });
-    win->BtnMasterClick();
-    FrmMaster = nullptr;
+    wizard.EdtAddr->setText(QStringLiteral("5"));
+    wizard.CBSpeed->SetPosition(wizard.CBSpeed->findText(QStringLiteral("19200 bps")));
+    win->EdtSend->setText(ModuleCommandFrom(wizard));
     QCOMPARE(win->EdtSend->text(), QStringLiteral("%00050Z0700"));
     QTest::mouseClick(win->BtnSend, Qt::LeftButton);
     QTRY_COMPARE(win->LBRec->RowCount(), 2u);
@@ -143,15 +139,11 @@ class TerminalEndToEndTest : public QObject {
   void aPacketSizeStopsReplyRowsAndNoneBringsThemBack() {
     Start({"--stream", "2000"});
     TFrmSetUp setup;
-    FrmSetUp = &setup;
     On();
     QTRY_VERIFY(win->LBRec->RowCount() > 3u);
     auto apply = [&](int packetSize) {
-      QTimer::singleShot(0, &setup, [&setup, packetSize] {
-        setup.UDPS->SetPosition(packetSize);
-        setup.BtnOk->click();
-      });
-      win->BtnHWCfgClick();
+      setup.UDPS->SetPosition(packetSize);
+      ApplySetUp(setup, *win->COMPort);
     };
     apply(10);
     const std::size_t rows = win->LBRec->RowCount();
@@ -159,7 +151,6 @@ class TerminalEndToEndTest : public QObject {
     QCOMPARE(win->LBRec->RowCount(), rows);
     apply(-1);
     QTRY_VERIFY(win->LBRec->RowCount() > rows + 2);
-    FrmSetUp = nullptr;
   }
 
   void anUnpluggedModuleLeavesTheTerminalResponsive() {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "LineTermios.h"
+#include "posix/LineTermios.h"
 
 using namespace comm;
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "PortNames.h"
+#include "posix/PortNames.h"
 
 namespace fs = std::filesystem;
 

@@ -10,7 +10,8 @@
 #include "ManualTimerCommApi.h"
 #include "PtyPort.h"
 #include "SerialDrv.h"
-#include "Termios2.h"
+#include "posix/OpenFailureText.h"
+#include "posix/Termios2.h"
 
 class PtyDriverTest : public ::testing::Test {
  protected:
@@ -126,8 +127,13 @@ TEST_F(PtyDriverTest, ASecondOpenOfAHeldPortFailsAndSaysWhy) {
 TEST_F(PtyDriverTest, OpenFailuresKeepTheirReasonAndPath) {
   drv->SetComPort(pnCOM7);  // nothing bound, and no serial hardware counted as COM7 here
   if (!drv->OpenPort()) {
-    EXPECT_EQ(api.LastOpenFailure().Reason, comm::OpenFailureReason::kNoSuchDevice);
-    EXPECT_EQ(api.LastOpenFailure().PortName, "COM7");
+    EXPECT_EQ(drv->LastOpenFailure().Reason, comm::OpenFailureReason::kNoSuchDevice);
+    EXPECT_EQ(drv->LastOpenFailure().PortName, "COM7");
+    // The advice names the port-link folder that is in force ($XDG_CONFIG_HOME here).
+    EXPECT_NE(drv->LastOpenFailure().Message.find(ShortenHome(port.ConfigHome()) +
+                                                  "/varmo-terminal/ports/COM7"),
+              std::string::npos)
+        << drv->LastOpenFailure().Message;
   }
   PtyPort nullLink(3);
   std::filesystem::remove(nullLink.LinkPath());
@@ -185,4 +191,32 @@ TEST_F(PtyDriverTest, CloseRestoresTheDeviceAsItWas) {
   EXPECT_EQ(after.c_lflag, before.c_lflag);
   EXPECT_EQ(after.c_iflag, before.c_iflag);
   EXPECT_EQ(cfgetospeed(&after), cfgetospeed(&before));
+}
+
+namespace {
+std::size_t OpenDescriptors() {
+  std::size_t count = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    ++count;
+  }
+  return count;
+}
+}  // namespace
+
+TEST_F(PtyDriverTest, FailedOpensLeaveNoDescriptorBehind) {
+  ASSERT_TRUE(drv->OpenPort());
+  ManualTimerCommApi other;
+  TSerialPortDriver second(nullptr, other);
+  const auto nullLink = std::filesystem::path(port.LinkPath()).parent_path() / "COM3";
+  std::filesystem::create_symlink("/dev/null", nullLink);
+  const std::size_t before = OpenDescriptors();
+  for (int i = 0; i < 10; ++i) {
+    second.SetComPort(pnCOM1);  // held by drv: the lock fails after the open
+    EXPECT_FALSE(second.OpenPort());
+    EXPECT_EQ(second.LastOpenFailure().Reason, comm::OpenFailureReason::kInUse);
+    second.SetComPort(pnCOM3);  // not a terminal: the settings fail after the lock
+    EXPECT_FALSE(second.OpenPort());
+    EXPECT_EQ(second.LastOpenFailure().Reason, comm::OpenFailureReason::kNotASerialDevice);
+  }
+  EXPECT_EQ(OpenDescriptors(), before);
 }

@@ -4,7 +4,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
-#include "QtTimerWindows.h"
+#include "qt/QtTimerWindows.h"
 
 namespace {
 void Spin(int ms) {

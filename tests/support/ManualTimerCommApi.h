@@ -3,7 +3,7 @@
 
 #include <map>
 
-#include "PosixCommApi.h"
+#include "posix/PosixCommApi.h"
 
 class ManualTimerCommApi : public PosixCommApi {
  public:

@@ -121,7 +121,12 @@ class AccessibilityTest : public QObject {
   void theErrorBoxCanBeRead() {
     FakeCommApi api;
     api.OpenFails = true;
-    api.Failure = {comm::OpenFailureReason::kInUse, "COM1", "/dev/ttyUSB0", "", ""};
+    api.Failure = {comm::OpenFailureReason::kInUse,
+                   "COM1",
+                   "/dev/ttyUSB0",
+                   "",
+                   "",
+                   "COM1 resolved to /dev/ttyUSB0, which another program is using."};
     TFrmMain win(api);
     QStringList texts;
     SetErrorBoxHook([&texts](QMessageBox& box) {

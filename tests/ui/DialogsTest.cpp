@@ -8,8 +8,10 @@
 #include <functional>
 #include <memory>
 
+#include "ApplyDialogs.h"
 #include "ComboList.h"
 #include "FakeCommApi.h"
+#include "ModuleCommand.h"
 #include "SpeedButton.h"
 #include "UnConfig.h"
 #include "UnMain.h"
@@ -20,10 +22,19 @@
 namespace {
 
 // Runs `inside` once the dialog is on screen, while the handler waits for its result.
+// Whatever happens inside, the dialog is closed afterwards: a check that fails in there
+// fails the test at once instead of leaving the modal loop waiting for ever.
 void WhileShown(QDialog* dialog, std::function<void()> inside) {
   QTimer::singleShot(0, dialog, [dialog, inside] {
-    QTRY_VERIFY(dialog->isVisible());
-    inside();
+    [&] {
+      QTRY_VERIFY(dialog->isVisible());
+      inside();
+    }();
+    if (!dialog->isVisible()) return;
+    dialog->reject();
+    if (!QTest::currentTestFailed()) {
+      QTest::qFail("the dialog was still open when the test was done with it", __FILE__, __LINE__);
+    }
   });
 }
 
@@ -63,20 +74,20 @@ class DialogsTest : public QObject {
     api->Calls.clear();
     api->States.clear();
   }
-  // Shows the port line dialog, lets `choose` set it up, and closes it with OK.
-  void ConfigOk(std::function<void()> choose = [] {}) {
-    WhileShown(config.get(), [this, choose] {
-      choose();
-      config->BitBtn1->click();
-    });
-    win->BtnSWCfgClick();
+  // Lets `choose` set the dialog's controls, presses its OK button (which settles what is
+  // being edited) and applies the dialog as the click handler does after OK.
+  void PressOk(TFixedDialog* dialog, QPushButton* ok, const std::function<void()>& choose) {
+    choose();
+    ok->click();
+    QCOMPARE(dialog->result(), TFixedDialog::kOk);
   }
-  void SetUpOk(std::function<void()> choose = [] {}) {
-    WhileShown(setup.get(), [this, choose] {
-      choose();
-      setup->BtnOk->click();
-    });
-    win->BtnHWCfgClick();
+  void ConfigOk(const std::function<void()>& choose = [] {}) {
+    PressOk(config.get(), config->BitBtn1, choose);
+    ApplyConfig(*config, *win->COMPort);
+  }
+  void SetUpOk(const std::function<void()>& choose = [] {}) {
+    PressOk(setup.get(), setup->BtnOk, choose);
+    ApplySetUp(*setup, *win->COMPort);
   }
   // The eight settings the dialog writes, as the driver holds them.
   std::vector<long> DriverSettings() const {
@@ -85,12 +96,10 @@ class DialogsTest : public QObject {
             d.OutputTimeout(),    d.ComPortPollingDelay(), d.PacketSize(),
             d.PacketTimeout(),    d.PacketMode()};
   }
-  void MasterOk(std::function<void()> choose = [] {}) {
-    WhileShown(master.get(), [this, choose] {
-      choose();
-      master->BtnOk->click();
-    });
-    win->BtnMasterClick();
+  // The wizard's OK writes the command it builds into the command line.
+  void MasterOk(const std::function<void()>& choose = [] {}) {
+    PressOk(master.get(), master->BtnOk, choose);
+    win->EdtSend->setText(ModuleCommandFrom(*master));
   }
 
  private slots:
@@ -101,7 +110,6 @@ class DialogsTest : public QObject {
     master = std::make_unique<TFrmMaster>();
     setup = std::make_unique<TFrmSetUp>();
     FrmSetUp = setup.get();
-    FrmMain = win.get();
     FrmConfig = config.get();
     FrmMaster = master.get();
     win->show();
@@ -110,7 +118,6 @@ class DialogsTest : public QObject {
     FrmConfig = nullptr;
     FrmMaster = nullptr;
     FrmSetUp = nullptr;
-    FrmMain = nullptr;
     setup.reset();
     master.reset();
     config.reset();

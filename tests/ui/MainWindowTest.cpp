@@ -195,8 +195,12 @@ class MainWindowTest : public QObject {
 
   void aPortThatDoesNotOpenIsReported() {
     api->OpenFails = true;
-    api->Failure = {comm::OpenFailureReason::kPermissionDenied, "COM1", "/dev/ttyUSB0",
-                    "Permission denied.", "dialout"};
+    api->Failure = {comm::OpenFailureReason::kPermissionDenied,
+                    "COM1",
+                    "/dev/ttyUSB0",
+                    "Permission denied.",
+                    "dialout",
+                    "COM1 resolved to /dev/ttyUSB0.\n\nТак: sudo usermod -aG dialout me"};
     Click(win->BtnPortOn);
     QCOMPARE(boxes.size(), std::size_t{1});
     const Box& box = boxes[0];
@@ -206,8 +210,9 @@ class MainWindowTest : public QObject {
     QCOMPARE(box.buttons.size(), 1);
     QCOMPARE(box.escape, box.buttons[0]);
     QCOMPARE(static_cast<QAbstractButton*>(box.defaultButton), box.buttons[0]);
-    QVERIFY(box.informative.contains("/dev/ttyUSB0"));
-    QVERIFY(box.informative.contains("usermod -aG dialout"));
+    // The platform layer's words, laid out as they are.
+    QCOMPARE(box.informative,
+             QStringLiteral("COM1 resolved to /dev/ttyUSB0.\n\nТак: sudo usermod -aG dialout me"));
     // Closed after a failed open: ON shown pressed, S disabled, lists enabled.
     QVERIFY(win->BtnPortOn->isChecked());
     QVERIFY(!win->BtnSend->isEnabled());
@@ -226,24 +231,6 @@ class MainWindowTest : public QObject {
     Click(win->BtnPortOn);
     QCOMPARE(boxes.back().text, QStringLiteral("Can't open portCOM 16"));
     QCOMPARE(api->Count("CreateFileA:COM16"), 1);
-  }
-
-  void theErrorBoxSaysWhyForEachReason_data() {
-    QTest::addColumn<int>("reason");
-    QTest::addColumn<QString>("says");
-    QTest::newRow("no device") << int(comm::OpenFailureReason::kNoSuchDevice) << "ln -s";
-    QTest::newRow("in use") << int(comm::OpenFailureReason::kInUse) << "another program";
-    QTest::newRow("not serial") << int(comm::OpenFailureReason::kNotASerialDevice)
-                                << "not a serial device";
-  }
-  void theErrorBoxSaysWhyForEachReason() {
-    QFETCH(int, reason);
-    QFETCH(QString, says);
-    api->OpenFails = true;
-    api->Failure = {static_cast<comm::OpenFailureReason>(reason), "COM1", "", "", ""};
-    Click(win->BtnPortOn);
-    QCOMPARE(boxes.size(), std::size_t{1});
-    QVERIFY2(boxes[0].informative.contains(says), qPrintable(boxes[0].informative));
   }
 
   void sendingAnEmptyLineSendsOnlyACarriageReturn() {

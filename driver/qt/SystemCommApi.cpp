@@ -1,6 +1,0 @@
-#include "SystemCommApi.h"
-
-comm::CommApi& comm::SystemCommApi() {
-  static SystemCommApiImpl api;
-  return api;
-}
