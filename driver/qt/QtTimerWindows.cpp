@@ -12,9 +12,10 @@ class QtTimerWindows::Window : public QObject {
 
   bool Start(std::uintptr_t id, DWORD periodMs) {
     Stop(id);
-    // A period of 0 fires whenever the event loop has nothing else to do: as often as the
-    // loop allows, without keeping other events waiting.
-    const int interval = static_cast<int>(std::min<DWORD>(periodMs, INT32_MAX));
+    // A period of 0 means "as fast as sensible", never a timer that fires whenever the loop
+    // is idle (that keeps a core busy while the port is open).
+    const int interval =
+        static_cast<int>(std::clamp<DWORD>(periodMs, QtTimerWindows::kShortestPeriodMs, INT32_MAX));
     const int qtId = startTimer(interval, Qt::PreciseTimer);
     if (qtId == 0) return false;
     ids_[qtId] = id;

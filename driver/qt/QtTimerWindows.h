@@ -11,6 +11,10 @@
 
 class QtTimerWindows {
  public:
+  // The shortest period a timer runs at; shorter ones, 0 included, get this. It matches the
+  // floor that Windows gives its own timers.
+  static constexpr comm::DWORD kShortestPeriodMs = 10;
+
   QtTimerWindows();
   ~QtTimerWindows();
 
