@@ -155,10 +155,10 @@ void TFrmMain::BtnPortOffClick() {
 
 void TFrmMain::BtnSendClick() {
   COMPort->PurgeBuffers(false, true);
-  // The validator lets in only what the code page carries. Text set past it (through
-  // accessibility) that the code page cannot carry makes the whole command empty here;
-  // that is a known fault, to be mended so that only the uncarried characters go.
-  const std::string command = cp1251::Encode(EdtSend->text()).value_or(std::string());
+  // The validator lets in only what the code page carries, but text can be set past it
+  // (through accessibility): then only the characters the page cannot carry are left out,
+  // and the request row shows exactly what went out.
+  const std::string command = cp1251::EncodeCarried(EdtSend->text());
   COMPort->WriteString(command + '\r');
   LBSend->Insert(command);
 }

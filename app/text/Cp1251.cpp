@@ -61,6 +61,16 @@ std::optional<std::string> Encode(const QString& text) {
   return bytes;
 }
 
+std::string EncodeCarried(const QString& text) {
+  std::string bytes;
+  bytes.reserve(static_cast<std::size_t>(text.size()));
+  // A character outside the BMP is two surrogates, neither of which the page carries.
+  for (const QChar ch : text) {
+    if (const auto byte = FromUnicode(ch)) bytes.push_back(static_cast<char>(*byte));
+  }
+  return bytes;
+}
+
 bool CanEncode(const QString& text) { return Encode(text).has_value(); }
 
 }  // namespace cp1251

@@ -20,6 +20,9 @@ QString Decode(std::string_view bytes);
 // The bytes of text; nothing when any character cannot be carried.
 std::optional<std::string> Encode(const QString& text);
 
+// The bytes of the characters the code page carries; the others are left out.
+std::string EncodeCarried(const QString& text);
+
 bool CanEncode(const QString& text);
 
 }  // namespace cp1251

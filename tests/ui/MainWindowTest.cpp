@@ -264,6 +264,14 @@ class MainWindowTest : public QObject {
     QCOMPARE(win->LBSend->RowDisplayText(1), QStringLiteral("Тест€"));
   }
 
+  void textSetPastTheValidatorLosesOnlyWhatTheCodePageCannotCarry() {
+    Click(win->BtnPortOn);
+    win->EdtSend->setText(QStringLiteral("abc🔥def"));  // as accessibility may set it
+    Click(win->BtnSend);
+    QCOMPARE(Sent(*api), std::string("abcdef\r"));
+    QCOMPARE(win->LBSend->Store().Row(1), std::string("abcdef"));
+  }
+
   void aReplyBecomesOneRowWithoutCarriageReturns_data() {
     QTest::addColumn<QByteArray>("block");
     QTest::addColumn<QByteArray>("row");
