@@ -12,6 +12,13 @@ TFixedDialog::TFixedDialog(const QString& caption, int width, int height, QWidge
   MakeFixedForm(*this, caption, width, height);
 }
 
+TFixedDialog::~TFixedDialog() {
+  // Spinners go before the edits they watch. Children die in the order they were made, and
+  // an edit made before its spinner that dies with the focus sends a focus-out, which a
+  // spinner still alive would answer by writing into the half-destroyed edit.
+  qDeleteAll(findChildren<TUpDown*>());
+}
+
 QPushButton* TFixedDialog::MakeOkButton(const char* name, int left, int top, int width,
                                         int height) {
   auto* button =

@@ -13,6 +13,7 @@ class TFixedDialog : public QDialog {
   static constexpr int kCancel = 2;
 
   TFixedDialog(const QString& caption, int width, int height, QWidget* parent = nullptr);
+  ~TFixedDialog() override;
 
  protected:
   // Makes the two buttons, bold, at their places.
