@@ -76,6 +76,7 @@ void TLineListBox::Insert(std::string_view bytes) {
 std::optional<std::size_t> TLineListBox::SelectedRow() const {
   if (!selected_) return std::nullopt;
   if (*selected_ == kHeading) return 0;
+  if (!store_.HasLine(*selected_)) return std::nullopt;  // let go to stay within memory
   return store_.RowOfLine(*selected_);
 }
 

@@ -1,42 +1,123 @@
 #include "lines/LineStore.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <new>
 
-LineStore::LineStore(std::string heading) : heading_(std::move(heading)) {}
+#include "lines/PhysicalMemory.h"
 
-std::uint64_t LineStore::EndOf(std::size_t line) const {
-  return ends_[line / kOffsetChunk][line % kOffsetChunk];
+LineStore::LineStore(std::string heading, std::size_t budgetBytes)
+    : heading_(std::move(heading)), budget_(std::max(budgetBytes, kSmallestBudget)) {}
+
+std::size_t LineStore::DefaultBudget() {
+  const std::uint64_t share = std::max<std::uint64_t>(PhysicalMemoryBytes() / 8, kSmallestBudget);
+  return static_cast<std::size_t>(std::min<std::uint64_t>(share, SIZE_MAX / 4));
 }
 
-void LineStore::AppendBytes(std::string_view bytes) {
+void LineStore::SetBudget(std::size_t bytes) { budget_ = std::max(bytes, kSmallestBudget); }
+
+std::uint64_t LineStore::EndOf(std::size_t line) const {
+  return ends_[line / kOffsetChunk - endsFirstChunk_][line % kOffsetChunk];
+}
+
+std::uint64_t LineStore::BeginOf(std::size_t line) const {
+  return line == first_ ? firstBegin_ : EndOf(line - 1);
+}
+
+void LineStore::Append(std::string_view bytes) {
+  // Every chunk is allocated before anything changes, so a failed allocation leaves the
+  // store as it was (a chunk already added stays for the next line).
+  const std::uint64_t end = used_ + bytes.size();
+  while ((arenaFirstChunk_ + arena_.size()) * kArenaChunk < end) {
+    arena_.push_back(std::make_unique_for_overwrite<char[]>(kArenaChunk));
+  }
+  if (lines_ / kOffsetChunk == endsFirstChunk_ + ends_.size()) {
+    ends_.push_back(std::make_unique_for_overwrite<std::uint64_t[]>(kOffsetChunk));
+  }
   // A line may run across chunks: no space is wasted at a chunk's end.
   while (!bytes.empty()) {
     const std::size_t inChunk = used_ % kArenaChunk;
-    if (inChunk == 0 && used_ / kArenaChunk == arena_.size()) {
-      arena_.push_back(std::make_unique_for_overwrite<char[]>(kArenaChunk));
-    }
     const std::size_t n = std::min(bytes.size(), kArenaChunk - inChunk);
-    std::memcpy(arena_[used_ / kArenaChunk].get() + inChunk, bytes.data(), n);
+    std::memcpy(arena_[used_ / kArenaChunk - arenaFirstChunk_].get() + inChunk, bytes.data(), n);
     used_ += n;
     bytes.remove_prefix(n);
   }
+  ends_[lines_ / kOffsetChunk - endsFirstChunk_][lines_ % kOffsetChunk] = used_;
+  ++lines_;
 }
 
-void LineStore::Insert(std::string_view bytes) {
-  AppendBytes(bytes);
-  if (lines_ % kOffsetChunk == 0 && lines_ / kOffsetChunk == ends_.size()) {
-    ends_.push_back(std::make_unique_for_overwrite<std::uint64_t[]>(kOffsetChunk));
+void LineStore::MakeRoomFor(std::size_t bytes) {
+  const std::uint64_t arenaEnd = (arenaFirstChunk_ + arena_.size()) * kArenaChunk;
+  const std::uint64_t newArena =
+      used_ + bytes > arenaEnd ? (used_ + bytes - arenaEnd + kArenaChunk - 1) / kArenaChunk : 0;
+  const bool newOffsets = lines_ / kOffsetChunk == endsFirstChunk_ + ends_.size();
+  const std::size_t extra = static_cast<std::size_t>(newArena) * kArenaChunk +
+                            (newOffsets ? kOffsetChunk * sizeof(std::uint64_t) : 0);
+  while (BytesReserved() + extra > budget_ && first_ < lines_) LetGoOldest();
+}
+
+void LineStore::LetGoOldest() {
+  // Whole chunks go: those of the arena while the oldest one is full, otherwise (rows so
+  // short that their offsets weigh more) the oldest chunk of offsets.
+  if ((arenaFirstChunk_ + 1) * kArenaChunk <= used_) {
+    const std::uint64_t boundary = (arenaFirstChunk_ + 1) * kArenaChunk;
+    // The first line that begins past the oldest chunk; lines begin in arrival order.
+    std::size_t low = first_ + 1;
+    std::size_t high = lines_;
+    while (low < high) {
+      const std::size_t mid = low + (high - low) / 2;
+      if (EndOf(mid - 1) >= boundary) {
+        high = mid;
+      } else {
+        low = mid + 1;
+      }
+    }
+    LetGoUpTo(low);
+  } else {
+    LetGoUpTo(std::min(lines_, (endsFirstChunk_ + 1) * kOffsetChunk));
   }
-  ends_[lines_ / kOffsetChunk][lines_ % kOffsetChunk] = used_;
-  ++lines_;
+}
+
+void LineStore::LetGoUpTo(std::size_t line) {
+  if (line <= first_) return;
+  letGo_ += line - first_;
+  firstBegin_ = line == lines_ ? used_ : EndOf(line - 1);
+  first_ = line;
+  while (!arena_.empty() && (arenaFirstChunk_ + 1) * kArenaChunk <= firstBegin_) {
+    arena_.pop_front();
+    ++arenaFirstChunk_;
+  }
+  while (!ends_.empty() && (endsFirstChunk_ + 1) * kOffsetChunk <= first_) {
+    ends_.pop_front();
+    ++endsFirstChunk_;
+  }
+}
+
+bool LineStore::Insert(std::string_view bytes) {
+  MakeRoomFor(bytes.size());
+  for (;;) {
+    try {
+      Append(bytes);
+      return true;
+    } catch (const std::bad_alloc&) {
+      // Memory ran out below the budget: older lines go first, then this one.
+      if (first_ == lines_) break;
+      LetGoOldest();
+    }
+  }
+  ++letGo_;
+  return false;
 }
 
 std::string LineStore::Row(std::size_t row) const {
   if (row == 0) return heading_;
-  if (row > lines_) return {};
+  if (row > LineCount()) {
+    if (row != LineCount() + 1 || letGo_ == 0) return {};
+    return "[" + std::to_string(letGo_) + " rows were let go to stay within memory]";
+  }
   const std::size_t line = LineOfRow(row);
-  std::uint64_t begin = line == 0 ? 0 : EndOf(line - 1);
+  std::uint64_t begin = BeginOf(line);
   const std::uint64_t end = EndOf(line);
   std::string bytes;
   bytes.reserve(static_cast<std::size_t>(end - begin));
@@ -44,7 +125,7 @@ std::string LineStore::Row(std::size_t row) const {
     const std::size_t inChunk = begin % kArenaChunk;
     const std::size_t n =
         static_cast<std::size_t>(std::min<std::uint64_t>(end - begin, kArenaChunk - inChunk));
-    bytes.append(arena_[begin / kArenaChunk].get() + inChunk, n);
+    bytes.append(arena_[begin / kArenaChunk - arenaFirstChunk_].get() + inChunk, n);
     begin += n;
   }
   return bytes;

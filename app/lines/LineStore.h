@@ -2,45 +2,73 @@
 // and shown newest first under a fixed heading. Both grow in fixed-size chunks, so an
 // insert costs the same at ten rows and at ten million and no reallocation ever copies
 // the rows; memory per row is its bytes plus an 8-byte offset.
+//
+// A store has a memory budget. When a new line would take it past the budget, the oldest
+// lines go, a whole chunk at a time, so that an insert stays O(1); the heading stays row 0,
+// and a last row says how many lines were let go. An allocation that fails all the same
+// lets the new line go rather than the program.
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 class LineStore {
  public:
-  explicit LineStore(std::string heading);
+  static constexpr std::size_t kArenaChunk = 1 << 20;   // bytes
+  static constexpr std::size_t kOffsetChunk = 1 << 16;  // offsets (512 KiB)
+  // No budget is smaller than this: a few chunks of each kind.
+  static constexpr std::size_t kSmallestBudget = 4 * kArenaChunk + 2 * kOffsetChunk * 8;
 
-  // Rows shown: the heading plus every line.
-  std::size_t RowCount() const { return 1 + lines_; }
-  std::size_t LineCount() const { return lines_; }
+  explicit LineStore(std::string heading, std::size_t budgetBytes = DefaultBudget());
 
-  // Adds a line: it becomes row 1, just below the heading.
-  void Insert(std::string_view bytes);
+  // Each list's share of the machine: an eighth of its physical memory, so that both lists
+  // together stay within a quarter of it (at least kSmallestBudget).
+  static std::size_t DefaultBudget();
+  std::size_t Budget() const { return budget_; }
+  void SetBudget(std::size_t bytes);
 
-  // The bytes of a shown row (0 is the heading), copied out of the arena.
+  // Rows shown: the heading, every line kept, and the note of lines let go if there are any.
+  std::size_t RowCount() const { return 1 + LineCount() + (letGo_ > 0 ? 1 : 0); }
+  // Lines kept.
+  std::size_t LineCount() const { return lines_ - first_; }
+  // Lines that were let go to stay within the budget, oldest first.
+  std::uint64_t LetGo() const { return letGo_; }
+
+  // Adds a line: it becomes row 1, just below the heading. False when it had to be let go.
+  bool Insert(std::string_view bytes);
+
+  // The bytes of a shown row (0 is the heading, the last may be the note), copied out.
   std::string Row(std::size_t row) const;
 
-  // The arrival index of a shown row (row 1 is the newest line), and back.
+  // Lines keep their arrival index for good; a shown row (1 is the newest line) maps to it
+  // and back. HasLine tells whether a line is still kept.
   std::size_t LineOfRow(std::size_t row) const { return lines_ - row; }
   std::size_t RowOfLine(std::size_t line) const { return lines_ - line; }
+  bool HasLine(std::size_t line) const { return line >= first_ && line < lines_; }
 
   // Bytes held for the lines: the arena and the offsets, allocated chunks included.
   std::size_t BytesReserved() const;
 
  private:
-  static constexpr std::size_t kArenaChunk = 1 << 20;   // bytes
-  static constexpr std::size_t kOffsetChunk = 1 << 16;  // offsets (512 KiB)
-
   std::uint64_t EndOf(std::size_t line) const;  // arena offset just past a line
-  void AppendBytes(std::string_view bytes);
+  std::uint64_t BeginOf(std::size_t line) const;
+  void Append(std::string_view bytes);  // may throw std::bad_alloc, leaving the store whole
+  void MakeRoomFor(std::size_t bytes);
+  void LetGoOldest();
+  void LetGoUpTo(std::size_t line);
 
   std::string heading_;
-  std::vector<std::unique_ptr<char[]>> arena_;
-  std::vector<std::unique_ptr<std::uint64_t[]>> ends_;  // end offset of each line
-  std::uint64_t used_ = 0;                              // arena bytes in use
-  std::size_t lines_ = 0;
+  std::size_t budget_;
+  std::deque<std::unique_ptr<char[]>> arena_;
+  std::uint64_t arenaFirstChunk_ = 0;                  // absolute chunk number of arena_.front()
+  std::deque<std::unique_ptr<std::uint64_t[]>> ends_;  // end offset of each line
+  std::size_t endsFirstChunk_ = 0;                     // absolute chunk number of ends_.front()
+  std::uint64_t used_ = 0;                             // arena offset where the next line goes
+  std::uint64_t firstBegin_ = 0;                       // arena offset of the oldest kept line
+  std::size_t first_ = 0;                              // arrival index of the oldest kept line
+  std::size_t lines_ = 0;                              // lines that ever arrived and were kept
+  std::uint64_t letGo_ = 0;
 };
