@@ -28,6 +28,9 @@ QAccessibleInterface* LineListAccessible::child(int index) const {
   const std::size_t line = row == 0 ? LineRowAccessible::kHeading : List()->Store().LineOfRow(row);
   auto it = rows_.find(line);
   if (it == rows_.end()) {
+    // Only rows in view and the selected one need to live; a few more may, so that
+    // releasing costs a constant share of each new interface.
+    if (rows_.size() >= 2 * (List()->RowsInView() + 2) + 8) ReleaseUnneededRows(line);
     auto* self = const_cast<LineListAccessible*>(this);
     it = rows_
              .emplace(line,
@@ -35,6 +38,27 @@ QAccessibleInterface* LineListAccessible::child(int index) const {
              .first;
   }
   return QAccessible::accessibleInterface(it->second);
+}
+
+void LineListAccessible::ReleaseUnneededRows(std::size_t keep) const {
+  const TLineListBox* list = List();
+  const LineStore& store = list->Store();
+  const std::size_t top = list->TopRow();
+  const std::size_t bottom = top + list->RowsInView() + 1;
+  const auto selected = list->SelectedRow();
+  for (auto it = rows_.begin(); it != rows_.end();) {
+    const std::size_t line = it->first;
+    const bool kept = line == LineRowAccessible::kHeading || store.HasLine(line);
+    const std::size_t row = line == LineRowAccessible::kHeading ? 0 : store.RowOfLine(line);
+    const bool needed =
+        line == keep || (kept && ((row >= top && row < bottom) || (selected && *selected == row)));
+    if (needed) {
+      ++it;
+    } else {
+      QAccessible::deleteAccessibleInterface(it->second);
+      it = rows_.erase(it);
+    }
+  }
 }
 
 int LineListAccessible::indexOfChild(const QAccessibleInterface* child) const {
@@ -60,7 +84,10 @@ std::size_t LineRowAccessible::Row() const {
   return line_ == kHeading ? 0 : list_->List()->Store().RowOfLine(line_);
 }
 
-bool LineRowAccessible::isValid() const { return list_ != nullptr && list_->isValid(); }
+bool LineRowAccessible::isValid() const {
+  return list_ != nullptr && list_->isValid() &&
+         (line_ == kHeading || list_->List()->Store().HasLine(line_));
+}
 
 QWindow* LineRowAccessible::window() const { return list_->window(); }
 

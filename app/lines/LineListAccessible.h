@@ -1,7 +1,8 @@
 // The line list as assistive technology sees it: a list whose children are its rows, with
 // each row's text (control bytes named as the list draws them), selection and focus. Row
-// interfaces are made only when a client asks for them, so a list of ten million rows costs
-// nothing extra until then.
+// interfaces are made only when a client asks for them and released once their row is
+// neither in view nor selected, so that announcing every new row keeps no object per row:
+// a list of ten million rows costs the same with a screen reader attached as without.
 #pragma once
 
 #include <QAccessibleWidget>
@@ -22,10 +23,16 @@ class LineListAccessible : public QAccessibleWidget {
 
   TLineListBox* List() const;
 
+  // Row interfaces alive now (for tests and diagnostics).
+  std::size_t LiveRows() const { return rows_.size(); }
+
   // Makes the interface of TLineListBox objects; installed once by the first list.
   static QAccessibleInterface* Factory(const QString& className, QObject* object);
 
  private:
+  // Releases the interfaces of rows out of view and unselected, and of lines let go.
+  void ReleaseUnneededRows(std::size_t keep) const;
+
   // Rows keep their interface by line, not by row number: rows move down as lines arrive.
   mutable std::map<std::size_t, QAccessible::Id> rows_;
 };

@@ -19,6 +19,7 @@
 #include "UnMaster.h"
 #include "UnSetUp.h"
 #include "UpDown.h"
+#include "lines/LineListAccessible.h"
 #include "lines/LineListBox.h"
 
 namespace {
@@ -64,10 +65,12 @@ class AccessibilityTest : public QObject {
     QCOMPARE(RowName(iface, 0), QStringLiteral("ОТВЕТ:"));
     QCOMPARE(RowName(iface, 1), QStringLiteral("OK\u240D\u240A"));
     QCOMPARE(RowName(iface, 2), QStringLiteral("first"));
+    QVERIFY(iface->child(1) != nullptr);
     QCOMPARE(iface->child(1)->role(), QAccessible::ListItem);
 
     // A row's interface follows its line as new rows push it down.
     QAccessibleInterface* ok = iface->child(1);
+    QVERIFY(ok != nullptr);
     list.Insert("newest");
     QCOMPARE(iface->indexOfChild(ok), 2);
     QCOMPARE(ok->text(QAccessible::Name), QStringLiteral("OK\u240D\u240A"));
@@ -76,7 +79,36 @@ class AccessibilityTest : public QObject {
 
     list.SelectRow(2);
     QVERIFY(ok->state().selected);
+    QVERIFY(iface->child(1) != nullptr);
     QVERIFY(!iface->child(1)->state().selected);
+  }
+
+  // A client that reads every new row as it is announced, as a screen reader's bridge does,
+  // leaves no interface behind for each row: only rows in view and the selected row live.
+  // (The offscreen platform has no bridge, so the test asks as the bridge would.)
+  void announcedRowsDoNotKeepAnInterfaceEach() {
+    TLineListBox list(QStringLiteral("ОТВЕТ:"));
+    list.resize(300, 200);
+    list.show();
+    auto* iface = static_cast<LineListAccessible*>(QAccessible::queryAccessibleInterface(&list));
+    QVERIFY(iface != nullptr);
+    list.SelectRow(0);
+    int announced = 0;
+    for (int i = 0; i < 20000; ++i) {
+      list.Insert("row " + std::to_string(i));
+      // What the bridge does when a new row is announced: it asks for the row and reads it.
+      QAccessibleInterface* row = iface->child(1);
+      announced += row != nullptr && row->text(QAccessible::Name) == QString("row %1").arg(i);
+    }
+    QCOMPARE(announced, 20000);
+    const std::size_t bound = 2 * (list.RowsInView() + 2) + 8 + 1;
+    QVERIFY2(iface->LiveRows() <= bound, qPrintable(QString::number(iface->LiveRows())));
+    // What is in view and selected can still be read, through new interfaces if need be.
+    QCOMPARE(RowName(iface, 0), QStringLiteral("ОТВЕТ:"));
+    QCOMPARE(RowName(iface, 1), QStringLiteral("row 19999"));
+    QCOMPARE(RowName(iface, 20000), QStringLiteral("row 0"));
+    QVERIFY(iface->child(0) != nullptr);
+    QVERIFY(iface->child(0)->state().selected);
   }
 
   void theMainWindowsControlsHaveNamesAndTheSpeedButtonsPress() {
@@ -100,15 +132,19 @@ class AccessibilityTest : public QObject {
 
     // The switch is a pair of radio buttons, one of them checked.
     QAccessibleInterface* off = QAccessible::queryAccessibleInterface(win.BtnPortOff);
+    QVERIFY(off != nullptr);
     QCOMPARE(off->role(), QAccessible::RadioButton);
     QVERIFY(off->state().checked);
-    QCOMPARE(QAccessible::queryAccessibleInterface(win.BtnSend)->role(), QAccessible::Button);
+    QAccessibleInterface* send = QAccessible::queryAccessibleInterface(win.BtnSend);
+    QVERIFY(send != nullptr);
+    QCOMPARE(send->role(), QAccessible::Button);
 
     // Out of the keyboard order, but pressable through accessibility: pressing clicks.
     QAccessibleInterface* on = QAccessible::queryAccessibleInterface(win.BtnPortOn);
+    QVERIFY(on != nullptr);
+    QVERIFY(on->actionInterface() != nullptr);
     QCOMPARE(on->actionInterface()->actionNames(),
              QStringList{QAccessibleActionInterface::pressAction()});
-    QVERIFY(on->actionInterface() != nullptr);
     on->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     QVERIFY(win.COMPort->IsPortOpen());
     QVERIFY(win.BtnSend->isEnabled());
@@ -132,6 +168,7 @@ class AccessibilityTest : public QObject {
     SetErrorBoxHook([&texts](QMessageBox& box) {
       box.show();  // what a screen reader meets: the box with its texts and its button
       std::function<void(QAccessibleInterface*)> collect = [&](QAccessibleInterface* iface) {
+        if (iface == nullptr) return;
         texts << iface->text(QAccessible::Name);
         for (int i = 0; i < iface->childCount(); ++i) collect(iface->child(i));
       };
@@ -177,6 +214,7 @@ class AccessibilityTest : public QObject {
 
     // The wizard's instructions can be read as text.
     QAccessibleInterface* memo = QAccessible::queryAccessibleInterface(master.Memo1);
+    QVERIFY(memo != nullptr);
     QVERIFY(memo->textInterface() != nullptr);
     QVERIFY(memo->textInterface()
                 ->text(0, memo->textInterface()->characterCount())
