@@ -38,14 +38,14 @@ PlainTermios ToPlain(const termios& t) {
   return plain;
 }
 
-void SetModemLine(int fd, int line, bool on) {
-  // Modem lines may not exist (a pseudo-terminal has none): that is no error here.
-  ioctl(fd, on ? TIOCMBIS : TIOCMBIC, &line);
-}
-
 }  // namespace
 
 PosixCommApi::PosixCommApi() = default;
+
+void PosixCommApi::SetModemLine(int fd, int line, bool on) {
+  // Modem lines may not exist (a pseudo-terminal has none): that is no error here.
+  ioctl(fd, on ? TIOCMBIS : TIOCMBIC, &line);
+}
 
 PosixCommApi::~PosixCommApi() {
   for (auto& [handle, device] : devices_) Release(device);

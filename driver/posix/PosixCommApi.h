@@ -32,6 +32,11 @@ class PosixCommApi : public comm::CommApi {
   // The descriptor behind a handle, -1 when there is none (for tests and diagnostics).
   int DescriptorOf(comm::Handle h) const;
 
+ protected:
+  // Raises (on) or drops a modem line (TIOCM_DTR, TIOCM_RTS) of a device. A seam: a
+  // pseudo-terminal has no modem lines, so tests record what is asked for here.
+  virtual void SetModemLine(int fd, int line, bool on);
+
  private:
   struct Device {
     UniqueFd Fd;

@@ -1,7 +1,9 @@
 // The driver on the real POSIX layer, over pseudo-terminals: what the far end sees.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/ioctl.h>
 #include <termios.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -11,6 +13,7 @@
 #include "PtyPort.h"
 #include "SerialDrv.h"
 #include "posix/OpenFailureText.h"
+#include "posix/PortNames.h"
 #include "posix/Termios2.h"
 
 class PtyDriverTest : public ::testing::Test {
@@ -125,16 +128,20 @@ TEST_F(PtyDriverTest, ASecondOpenOfAHeldPortFailsAndSaysWhy) {
 }
 
 TEST_F(PtyDriverTest, OpenFailuresKeepTheirReasonAndPath) {
-  drv->SetComPort(pnCOM7);  // nothing bound, and no serial hardware counted as COM7 here
-  if (!drv->OpenPort()) {
-    EXPECT_EQ(drv->LastOpenFailure().Reason, comm::OpenFailureReason::kNoSuchDevice);
-    EXPECT_EQ(drv->LastOpenFailure().PortName, "COM7");
-    // The advice names the port-link folder that is in force ($XDG_CONFIG_HOME here).
-    EXPECT_NE(drv->LastOpenFailure().Message.find(ShortenHome(port.ConfigHome()) +
-                                                  "/varmo-terminal/ports/COM7"),
-              std::string::npos)
-        << drv->LastOpenFailure().Message;
-  }
+  // COM16 is bound to nothing as long as the machine has fewer than 16 serial devices: the
+  // test must never open a real one.
+  if (ListSerialDevices().size() >= 16) GTEST_SKIP() << "this machine has 16 serial devices";
+  drv->SetComPort(pnCOM16);
+  ASSERT_FALSE(drv->OpenPort());
+  EXPECT_EQ(drv->LastOpenFailure().Reason, comm::OpenFailureReason::kNoSuchDevice);
+  EXPECT_EQ(drv->LastOpenFailure().PortName, "COM16");
+  EXPECT_EQ(drv->LastOpenFailure().Path, "");
+  // The advice names the port-link folder that is in force ($XDG_CONFIG_HOME here).
+  EXPECT_NE(drv->LastOpenFailure().Message.find(ShortenHome(port.ConfigHome()) +
+                                                "/varmo-terminal/ports/COM16"),
+            std::string::npos)
+      << drv->LastOpenFailure().Message;
+
   PtyPort nullLink(3);
   std::filesystem::remove(nullLink.LinkPath());
   std::filesystem::create_symlink("/dev/null", nullLink.LinkPath());
@@ -219,4 +226,53 @@ TEST_F(PtyDriverTest, FailedOpensLeaveNoDescriptorBehind) {
     EXPECT_EQ(second.LastOpenFailure().Reason, comm::OpenFailureReason::kNotASerialDevice);
   }
   EXPECT_EQ(OpenDescriptors(), before);
+}
+
+TEST_F(PtyDriverTest, AnOrdinaryUsersPortRefusesEveryOtherOpenUntilClosed) {
+  if (geteuid() == 0) GTEST_SKIP() << "root bypasses TIOCEXCL; the unprivileged run checks it";
+  ASSERT_TRUE(drv->OpenPort());
+  const int other = open(port.DevicePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+  const int error = errno;
+  if (other >= 0) close(other);
+  EXPECT_LT(other, 0);
+  EXPECT_EQ(error, EBUSY);
+  drv->ClosePort();  // the flag is cleared, though the peer keeps the terminal alive
+  const int after = open(port.DevicePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+  EXPECT_GE(after, 0);
+  if (after >= 0) close(after);
+}
+
+namespace {
+// The POSIX layer with its modem-line requests recorded: a pseudo-terminal has no lines.
+class ModemLineRecorder : public ManualTimerCommApi {
+ public:
+  std::vector<std::pair<int, bool>> Requests;  // (TIOCM_DTR or TIOCM_RTS, raised)
+
+ protected:
+  void SetModemLine(int fd, int line, bool on) override {
+    Requests.emplace_back(line, on);
+    ManualTimerCommApi::SetModemLine(fd, line, on);
+  }
+};
+}  // namespace
+
+TEST(PtyModemLines, DtrFollowsTheSettingAndRtsTheHandshake) {
+  PtyPort port(1);
+  struct Case {
+    bool dtr;
+    TComPortHwHandshaking handshake;
+    std::vector<std::pair<int, bool>> asked;
+  };
+  for (const Case& c : {Case{true, hhNONE, {{TIOCM_DTR, true}, {TIOCM_RTS, false}}},
+                        Case{false, hhNONE, {{TIOCM_DTR, false}, {TIOCM_RTS, false}}},
+                        Case{true, hhRTSCTS, {{TIOCM_DTR, true}, {TIOCM_RTS, true}}},
+                        Case{false, hhRTSCTS, {{TIOCM_DTR, false}, {TIOCM_RTS, true}}}}) {
+    ModemLineRecorder api;
+    TSerialPortDriver driver(nullptr, api);
+    driver.SetComPort(pnCOM1);
+    driver.SetEnableDTROnOpen(c.dtr);
+    driver.SetComPortHwHandshaking(c.handshake);
+    ASSERT_TRUE(driver.OpenPort());
+    EXPECT_EQ(api.Requests, c.asked) << "DTR " << c.dtr << ", handshake " << int(c.handshake);
+  }
 }
