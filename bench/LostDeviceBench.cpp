@@ -44,22 +44,29 @@ void BM_PollTickLost(benchmark::State& state) {
 }
 BENCHMARK(BM_PollTickLost);
 
-// From the moment a new device is bound to the link (its peer writes one byte at once) to
-// the tick that hands the byte over, ticking every 50 ms as the program does.
+// From the moment a new device is bound to the link to the tick that hands over the first
+// byte the module sends on it (it sends a byte every 10 ms, as a streaming module would;
+// what it sent before the port was taken is purged), ticking every 50 ms as the program
+// does.
 void BM_ReturnToFirstByte(benchmark::State& state) {
   PtyDriver pty;
   double worst = 0;
+  long round = 0;
   for (auto _ : state) {
     pty.Unplug();
-    // Lost at a random point of the retry spacing, as a replug is.
-    std::this_thread::sleep_for(std::chrono::milliseconds(37 * state.iterations() % 500));
+    // Plugged back at some point of the retry spacing, as an operator would.
+    std::this_thread::sleep_for(std::chrono::milliseconds(37 * ++round % 500));
     const std::size_t before = pty.total;
     pty.port.Replug();
-    pty.port.Write("r");
     const auto start = Clock::now();
+    auto nextTick = start + std::chrono::milliseconds(50);
     while (pty.total == before && Clock::now() - start < std::chrono::seconds(5)) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      pty.api.Tick();
+      pty.port.Write("r");
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      if (Clock::now() >= nextTick) {
+        nextTick += std::chrono::milliseconds(50);
+        pty.api.Tick();
+      }
     }
     const double took = std::chrono::duration<double>(Clock::now() - start).count();
     worst = std::max(worst, took);
