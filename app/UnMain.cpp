@@ -7,11 +7,13 @@
 
 #include "ApplyDialogs.h"
 #include "ComboList.h"
+#include "DeviceLossSign.h"
 #include "ErrorBox.h"
 #include "FixedForm.h"
 #include "Fonts.h"
 #include "ModuleCommand.h"
 #include "Place.h"
+#include "PortItemTips.h"
 #include "Shape.h"
 #include "SpeedButton.h"
 #include "UnConfig.h"
@@ -31,6 +33,11 @@ TFrmMain::TFrmMain(comm::CommApi& api, QWidget* parent) : QWidget(parent) {
   COMPort->SetOnReceiveData([this](TComponent* sender, const std::uint8_t* data,
                                    std::int32_t size) { COMPortReceiveData(sender, data, size); });
   CreateControls();
+  lossSign_ = new DeviceLossSign(*this, *BtnPortOn, *COMPort);
+  // Which device each COM number is, worked out when the list drops down, so that an
+  // adapter plugged in meanwhile shows.
+  connect(CBPortNum, &TComboList::popupAboutToShow, this,
+          [this] { DescribePortItems(*CBPortNum, *COMPort); });
 }
 
 TFrmMain::~TFrmMain() = default;
@@ -140,6 +147,7 @@ void TFrmMain::BtnPortOnClick() {
     BtnSend->setEnabled(true);
     CBPortNum->setEnabled(false);
     CBSpeed->setEnabled(false);
+    lossSign_->Watch(CBPortNum->currentText());
     return;
   }
   ShowErrorBox(this, QStringLiteral("Can't open port") + CBPortNum->currentText(),
@@ -148,6 +156,7 @@ void TFrmMain::BtnPortOnClick() {
 
 void TFrmMain::BtnPortOffClick() {
   COMPort->ClosePort();
+  lossSign_->Stop();
   BtnSend->setEnabled(false);
   CBPortNum->setEnabled(true);
   CBSpeed->setEnabled(true);

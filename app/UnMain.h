@@ -8,6 +8,7 @@
 
 #include "SerialDrv.h"
 
+class DeviceLossSign;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -65,6 +66,7 @@ class TFrmMain : public QWidget {
 
   std::string reply_;  // reused for every block, so a reply allocates nothing once warm
   bool centred_ = false;
+  DeviceLossSign* lossSign_ = nullptr;  // shows an open port whose adapter is gone
 };
 
 // The program's main window, made first at start-up.

@@ -149,6 +149,14 @@ class CommApi {
 
   // Why the most recent CreateFileA failed.
   virtual OpenFailure LastOpenFailure() const = 0;
+
+  // True while the device behind an open handle is gone (an adapter pulled out) and the
+  // layer waits for it to come back; the handle stays valid meanwhile. A layer whose
+  // devices cannot go away says false.
+  virtual bool DeviceLost(Handle) const { return false; }
+  // What a port name ("COM3") leads to now, in words for the operator (UTF-8): the device
+  // and what it is, or that there is none. Empty when the layer cannot tell.
+  virtual std::string DescribePort(const char*) { return {}; }
 };
 
 }  // namespace comm

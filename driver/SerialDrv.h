@@ -56,6 +56,13 @@ class TSerialPortDriver : public TComponent {
   bool IsPortOpen() const { return PortHandle != 0; }
   // Why the last OpenPort failed, as the platform layer tells it.
   comm::OpenFailure LastOpenFailure() const { return api_.LastOpenFailure(); }
+  // The port is open but its device is gone; the platform layer re-attaches it when it
+  // returns, and until then the port reads nothing and sends nothing.
+  bool DeviceLost() const { return IsPortOpen() && api_.DeviceLost(PortHandle); }
+  // What a COM number leads to now, as the platform layer tells it.
+  std::string DescribePort(TComPortNumber port) const {
+    return api_.DescribePort(("COM" + std::to_string(static_cast<int>(port) + 1)).c_str());
+  }
   void ApplyLineSettings();
   void PurgeBuffers(bool input, bool output);
   std::uint16_t OutputFreeSpace();

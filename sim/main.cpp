@@ -1,7 +1,9 @@
 // varmo-sim: a simulated module on a pseudo-terminal, linked as COM<n> in a port-link
 // folder. It hears only at its own rate with one stop bit; it prints what it receives
 // ("rx ..."), what it sends ("tx ..."), when the port is opened and closed, and the line
-// settings it sees whenever they change ("rate ...").
+// settings it sees whenever they change ("rate ..."). It can play an adapter that is pulled
+// out ("unplugged": the line closes) and plugged back ("replugged": a fresh pseudo-terminal
+// bound to the same COM link).
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -38,14 +40,17 @@ struct Options {
   long splitMs = -1;    // send each reply in two parts this far apart
   bool noRead = false;  // never read: the terminal's output queue fills
   long unplugMs = -1;   // close the line this long after start
+  long replugMs = -1;   // then bind a fresh line to the link this long after the unplug
 };
 
 void Usage() {
   std::puts(
       "usage: varmo-sim [--port N] [--links DIR] [--stream BYTES_PER_S] [--split MS]\n"
-      "                 [--no-read] [--unplug-after MS]\n"
+      "                 [--no-read] [--unplug-after MS [--replug-after MS]]\n"
       "A simulated module (address 00, 9600 bit/s, 8N1, no checksum) on a pseudo-terminal\n"
-      "linked as COM<N> in DIR (default: the terminal's port-link folder).");
+      "linked as COM<N> in DIR (default: the terminal's port-link folder).\n"
+      "--unplug-after closes the line as a pulled-out adapter would; --replug-after then\n"
+      "binds a fresh pseudo-terminal to the same link, as an adapter plugged back.");
 }
 
 bool ParseOptions(int argc, char** argv, Options& o) {
@@ -67,6 +72,7 @@ bool ParseOptions(int argc, char** argv, Options& o) {
     } else if (arg == "--no-read") {
       o.noRead = true;
     } else if (arg == "--unplug-after" && value(o.unplugMs) && o.unplugMs >= 0) {
+    } else if (arg == "--replug-after" && value(o.replugMs) && o.replugMs >= 0) {
     } else if (arg == "--help") {
       Usage();
       std::exit(0);
@@ -75,7 +81,7 @@ bool ParseOptions(int argc, char** argv, Options& o) {
     }
   }
   if (o.links.empty()) o.links = PortLinkFolder();
-  return true;
+  return o.replugMs < 0 || o.unplugMs >= 0;
 }
 
 std::string Escape(const std::string& bytes) {
@@ -113,10 +119,47 @@ class Simulator {
   explicit Simulator(const Options& options) : options_(options) {}
 
   int Run() {
+    std::error_code error;
+    fs::create_directories(options_.links, error);
+    link_ = (fs::path(options_.links) / ("COM" + std::to_string(options_.port))).string();
+    if (!Plug("linked")) return 1;
+
+    start_ = Clock::now();
+    Clock::time_point unpluggedAt;
+    bool unplugged = false;
+    while (stopping == 0) {
+      const auto now = Clock::now();
+      if (master_ >= 0 && !unplugged && options_.unplugMs >= 0 &&
+          now - start_ >= std::chrono::milliseconds(options_.unplugMs)) {
+        Unplug();
+        unplugged = true;
+        unpluggedAt = now;
+        if (options_.replugMs < 0) break;
+      }
+      if (master_ < 0) {
+        if (now - unpluggedAt >= std::chrono::milliseconds(options_.replugMs)) {
+          if (!Plug("replugged")) return 1;
+        } else {
+          std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        continue;
+      }
+      Poll();
+      Stream();
+      Flush();
+    }
+    if (master_ >= 0) close(master_);
+    fs::remove(link_, error);
+    return 0;
+  }
+
+ private:
+  // A fresh pseudo-terminal bound to the link, as an adapter that is plugged in.
+  bool Plug(const std::string& event) {
     master_ = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) {
       std::perror("varmo-sim: pseudo-terminal");
-      return 1;
+      return false;
     }
     // A new pseudo-terminal is cooked with echo on: raw at once, at the module's rate.
     termios t{};
@@ -126,35 +169,37 @@ class Simulator {
     tcsetattr(master_, TCSANOW, &t);
 
     const std::string device = ptsname(master_);
+    // Re-pointed in one step, so that a terminal looking for the port never sees no link.
+    const std::string fresh = link_ + ".new";
     std::error_code error;
-    fs::create_directories(options_.links, error);
-    link_ = (fs::path(options_.links) / ("COM" + std::to_string(options_.port))).string();
-    if (fs::is_symlink(link_, error)) fs::remove(link_, error);
-    fs::create_symlink(device, link_, error);
+    fs::remove(fresh, error);
+    fs::create_symlink(device, fresh, error);
+    if (!error) fs::rename(fresh, link_, error);
     if (error) {
       std::fprintf(stderr, "varmo-sim: cannot link %s: %s\n", link_.c_str(),
                    error.message().c_str());
-      return 1;
+      return false;
     }
-    Say("linked COM" + std::to_string(options_.port) + " " + link_ + " -> " + device);
-
-    start_ = Clock::now();
-    while (stopping == 0) {
-      if (options_.unplugMs >= 0 &&
-          Clock::now() - start_ >= std::chrono::milliseconds(options_.unplugMs)) {
-        Say("unplugged");
-        break;
-      }
-      Poll();
-      Stream();
-      Flush();
-    }
-    close(master_);
-    fs::remove(link_, error);
-    return 0;
+    portOpen_ = false;
+    seenRate_ = 0;
+    seenTwoStop_ = false;
+    seenRtsCts_ = false;
+    line_.clear();
+    pending_.clear();
+    streamStart_ = Clock::now();
+    streamed_ = 0;
+    Say(event + " COM" + std::to_string(options_.port) + " " + link_ + " -> " + device);
+    return true;
   }
 
- private:
+  // The line closes as a pulled-out adapter's does; the link is left pointing at the
+  // device that is gone, as a link to a stable adapter name would be.
+  void Unplug() {
+    close(master_);
+    master_ = -1;
+    Say("unplugged");
+  }
+
   void Poll() {
     pollfd p{master_, static_cast<short>(options_.noRead ? 0 : POLLIN), 0};
     const int ready = poll(&p, 1, 5);
@@ -226,7 +271,7 @@ class Simulator {
     static const std::string kLine =
         "T=+023.5 U=12.04 I=0.315 CH1=0001 CH2=0000 CH3=1023 CH4=0512\r\n";
     const auto elapsed =
-        std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start_);
+        std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - streamStart_);
     const auto due = static_cast<long long>(elapsed.count() * options_.streamRate / 1000000);
     std::string chunk;
     while (streamed_ < due) {
@@ -261,6 +306,7 @@ class Simulator {
   std::string line_;
   std::deque<Pending> pending_;
   Clock::time_point start_;
+  Clock::time_point streamStart_;
   long long streamed_ = 0;
   bool portOpen_ = false;
   std::uint32_t seenRate_ = 0;

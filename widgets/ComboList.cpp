@@ -32,6 +32,11 @@ void TComboList::Normalise() {
   if (currentText() != itemText(position_)) setEditText(itemText(position_));
 }
 
+void TComboList::showPopup() {
+  emit popupAboutToShow();
+  QComboBox::showPopup();
+}
+
 void TComboList::OnTextEdited(const QString& text) {
   const bool typedForward = text.size() > typed_.size();
   typed_ = text;

@@ -19,9 +19,13 @@ class TComboList : public QComboBox {
   // Puts the last valid item's text back into the field.
   void Normalise();
 
+  void showPopup() override;
+
  signals:
   // The operator picked an item or typed text that selects one: the change event.
   void changed(int position);
+  // The list is about to drop down: the moment to bring what its items show up to date.
+  void popupAboutToShow();
 
  private:
   void OnTextEdited(const QString& text);

@@ -14,6 +14,12 @@ std::string Trimmed(const std::string& text) {
   return text.substr(first, last - first + 1);
 }
 
+// The device a name resolved to; through a link, the device the link leads to.
+std::string Resolved(const comm::OpenFailure& f, const std::string& target) {
+  if (target.empty() || target == f.Path) return f.Path;
+  return target + " (through the link " + ShortenHome(f.Path) + ")";
+}
+
 }  // namespace
 
 std::string CurrentUserName() {
@@ -30,10 +36,10 @@ std::string ShortenHome(const std::string& path) {
 }
 
 std::string DescribeOpenFailure(const comm::OpenFailure& f, const std::string& linkFolder,
-                                const std::string& userName) {
+                                const std::string& userName, const std::string& target) {
   using comm::OpenFailureReason;
   const std::string& port = f.PortName;
-  const std::string& path = f.Path;
+  const std::string path = Resolved(f, target);
   const std::string how = Trimmed(f.Detail);
   switch (f.Reason) {
     case OpenFailureReason::kNone:
@@ -44,6 +50,11 @@ std::string DescribeOpenFailure(const comm::OpenFailure& f, const std::string& l
                "\n\nPlug in the adapter, or bind the port to a device with a link, for "
                "example:\nln -s /dev/ttyUSB0 " +
                ShortenHome(linkFolder) + "/" + port;
+      }
+      if (!target.empty()) {
+        return port + ": the link " + ShortenHome(f.Path) + " points to " + target +
+               ", which does not exist.\n\nCheck that the adapter is plugged in, or point the "
+               "link at the right device.";
       }
       return port + " resolved to " + path + ", but that device does not exist (" + how +
              ")\n\nCheck that the adapter is plugged in, or point the link at the right device.";

@@ -98,7 +98,17 @@ PortResolution ResolvePortName(const std::string& name, const std::string& linkF
     std::error_code ignored;
     const fs::path target = fs::canonical(link, ignored);
     result.Detail = canonical + " is bound by the link " + link.string();
-    if (!target.empty()) result.Detail += " to " + target.string();
+    if (!target.empty()) {
+      result.Target = target.string();
+      result.Detail += " to " + result.Target + ".";
+      return result;
+    }
+    // Dangling: name what the link points to, which is what the operator has to find.
+    result.Dangling = true;
+    fs::path named = fs::read_symlink(link, ignored);
+    if (!named.empty() && named.is_relative()) named = link.parent_path() / named;
+    result.Target = named.lexically_normal().string();
+    if (!result.Target.empty()) result.Detail += ", which points to " + result.Target;
     result.Detail += ".";
     return result;
   }

@@ -9,6 +9,10 @@
 struct PortResolution {
   std::string Path;    // the device to open; empty when the name resolves to nothing
   std::string Detail;  // how the name was resolved, in words for the operator
+  // For a link: the device it leads to (every link followed) when that exists, otherwise
+  // what the link names, made absolute. Empty when the name resolved by number.
+  std::string Target;
+  bool Dangling = false;  // a link whose target does not exist
 };
 
 // $XDG_CONFIG_HOME/varmo-terminal/ports, or ~/.config/varmo-terminal/ports.

@@ -1,10 +1,6 @@
 #include "posix/PosixCommApi.h"
 
-#include <fcntl.h>
-#include <grp.h>
-#include <sys/file.h>
 #include <sys/ioctl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,19 +9,13 @@
 
 #include "posix/LineTermios.h"
 #include "posix/OpenFailureText.h"
+#include "posix/PortDescription.h"
 #include "posix/PortNames.h"
 #include "posix/Termios2.h"
 
 using namespace comm;
 
 namespace {
-
-std::string GroupOf(const std::string& path) {
-  struct stat info {};
-  if (stat(path.c_str(), &info) != 0) return {};
-  const group* owner = getgrgid(info.st_gid);
-  return owner != nullptr ? owner->gr_name : std::to_string(info.st_gid);
-}
 
 PlainTermios ToPlain(const termios& t) {
   PlainTermios plain;
@@ -51,71 +41,17 @@ PosixCommApi::~PosixCommApi() {
   for (auto& [handle, device] : devices_) Release(device);
 }
 
-void PosixCommApi::Fail(OpenFailureReason reason, int error, const std::string& path,
-                        const std::string& linkFolder) {
-  lastFailure_.Reason = reason;
-  lastFailure_.Path = path;
-  if (error != 0) lastFailure_.Detail += std::string(" ") + std::strerror(error) + ".";
-  if (reason == OpenFailureReason::kPermissionDenied) lastFailure_.OwningGroup = GroupOf(path);
-  lastFailure_.Message = DescribeOpenFailure(lastFailure_, linkFolder, CurrentUserName());
-}
-
 Handle PosixCommApi::CreateFileA(const char* name) {
-  lastFailure_ = OpenFailure{};
-  lastFailure_.PortName = name != nullptr ? name : "";
   const std::string linkFolder = PortLinkFolder();
-  const PortResolution port =
-      ResolvePortName(lastFailure_.PortName, linkFolder, ListSerialDevices());
-  lastFailure_.Detail = port.Detail;
-  if (port.Path.empty()) {
-    Fail(OpenFailureReason::kNoSuchDevice, 0, port.Path, linkFolder);
-    return kInvalidHandle;
-  }
-
   Device device;
-  device.Fd.Reset(open(port.Path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
-  const int fd = device.Fd.Get();
-  if (fd < 0) {
-    const int error = errno;
-    OpenFailureReason reason = OpenFailureReason::kOther;
-    if (error == ENOENT || error == ENODEV || error == ENXIO || error == EIO) {
-      reason = OpenFailureReason::kNoSuchDevice;
-    } else if (error == EACCES || error == EPERM) {
-      reason = OpenFailureReason::kPermissionDenied;
-    } else if (error == EBUSY) {
-      reason = OpenFailureReason::kInUse;
-    }
-    Fail(reason, error, port.Path, linkFolder);
+  device.PortName = name != nullptr ? name : "";
+  std::string target;
+  if (!OpenSerialDevice(device.PortName, linkFolder, device, lastFailure_, target)) {
+    lastFailure_.Message = DescribeOpenFailure(lastFailure_, linkFolder, CurrentUserName(), target);
     return kInvalidHandle;
   }
-
-  // Not shared: a lock that every process respects (root included), and TIOCEXCL, which
-  // stops other users' opens outright but which root bypasses.
-  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    const int error = errno;
-    Fail(error == EWOULDBLOCK ? OpenFailureReason::kInUse : OpenFailureReason::kOther, error,
-         port.Path, linkFolder);
-    return kInvalidHandle;
-  }
-  if (tcgetattr(fd, &device.Saved) != 0) {
-    const int error = errno;
-    Fail(error == ENOTTY ? OpenFailureReason::kNotASerialDevice : OpenFailureReason::kOther, error,
-         port.Path, linkFolder);
-    return kInvalidHandle;
-  }
-  if (geteuid() != 0 && ioctl(fd, TIOCEXCL) == 0) device.Exclusive = true;
-
-  // Raw mode at once, so that nothing is echoed or edited before the line is set up.
-  termios raw = device.Saved;
-  cfmakeraw(&raw);
-  raw.c_cflag |= CLOCAL | CREAD;
-  raw.c_cc[VMIN] = 0;
-  raw.c_cc[VTIME] = 0;
-  tcsetattr(fd, TCSANOW, &raw);
-
   const Handle handle = nextHandle_++;
   devices_.emplace(handle, std::move(device));
-  lastFailure_ = OpenFailure{};
   return handle;
 }
 
@@ -129,18 +65,70 @@ int PosixCommApi::DescriptorOf(Handle h) const {
   return it == devices_.end() ? -1 : it->second.Fd.Get();
 }
 
+std::uint32_t PosixCommApi::ReattachAttempts(Handle h) const {
+  const auto it = devices_.find(h);
+  return it == devices_.end() ? 0 : it->second.Loss.Attempts();
+}
+
+bool PosixCommApi::DeviceLost(Handle h) const {
+  const auto it = devices_.find(h);
+  return it != devices_.end() && it->second.Loss.Lost();
+}
+
+std::string PosixCommApi::DescribePort(const char* name) {
+  const std::string linkFolder = PortLinkFolder();
+  return DescribePortDevice(
+      ResolvePortName(name != nullptr ? name : "", linkFolder, ListSerialDevices()), kSysClassTty,
+      kSerialById);
+}
+
+void PosixCommApi::Lose(Device& device) {
+  // The kernel frees the device's name only when every descriptor on it is closed: a USB
+  // adapter that comes back gets its old name only if this one goes now.
+  device.Fd.Reset();
+  device.Exclusive = false;
+  device.Loss.Lose(GetTickCount());
+}
+
+bool PosixCommApi::Reachable(Handle h, Device& device) {
+  if (!device.Loss.Lost()) return true;
+  if (!device.Loss.AttemptDue(GetTickCount())) return false;
+  OpenedDevice found;
+  OpenFailure why;  // a port that is still missing is no news
+  std::string target;
+  if (!OpenSerialDevice(device.PortName, PortLinkFolder(), found, why, target)) return false;
+  static_cast<OpenedDevice&>(device) = std::move(found);
+  device.Loss.Found();
+  // Set up as it was, and nothing left over from before the device returned.
+  if (device.Line) SetCommState(h, *device.Line);
+  PurgeComm(h, PURGE_RXCLEAR | PURGE_TXCLEAR);
+  return !device.Loss.Lost();
+}
+
 BOOL PosixCommApi::SetCommState(Handle h, const DCB& dcb) {
   Device* device = Find(h);
   if (device == nullptr) return false;
-  termios current{};
-  if (tcgetattr(device->Fd.Get(), &current) != 0) return false;
+  termios current = device->Saved;
+  if (!device->Loss.Lost() && tcgetattr(device->Fd.Get(), &current) != 0) {
+    if (!MeansDeviceGone(errno)) return false;
+    Lose(*device);
+  }
   const std::optional<LineTermios> line = TranslateRecord(dcb, current);
   if (!line) return false;  // refused: the device stays as it was
-  const bool applied = line->CustomRate != 0
-                           ? SetAttributesWithRate(device->Fd.Get(), ToPlain(line->Attributes),
-                                                   line->CustomRate) == 0
-                           : tcsetattr(device->Fd.Get(), TCSANOW, &line->Attributes) == 0;
-  if (!applied) return false;
+  // Kept for a device that returns; a device that is gone takes it then.
+  device->Line = dcb;
+  if (device->Loss.Lost()) return true;
+  int error = 0;
+  if (line->CustomRate != 0) {
+    error = SetAttributesWithRate(device->Fd.Get(), ToPlain(line->Attributes), line->CustomRate);
+  } else if (tcsetattr(device->Fd.Get(), TCSANOW, &line->Attributes) != 0) {
+    error = errno;
+  }
+  if (error != 0) {
+    if (!MeansDeviceGone(error)) return false;
+    Lose(*device);
+    return true;
+  }
   SetModemLine(device->Fd.Get(), TIOCM_DTR, line->DtrOn);
   if (line->RtsOff) {
     SetModemLine(device->Fd.Get(), TIOCM_RTS, false);
@@ -155,8 +143,14 @@ BOOL PosixCommApi::PurgeComm(Handle h, DWORD flags) {
   if (device == nullptr) return false;
   const bool input = (flags & PURGE_RXCLEAR) != 0;
   const bool output = (flags & PURGE_TXCLEAR) != 0;
-  if (!input && !output) return true;  // the abort flags alone: no I/O is ever pending
-  return tcflush(device->Fd.Get(), input && output ? TCIOFLUSH : input ? TCIFLUSH : TCOFLUSH) == 0;
+  if (!input && !output) return true;    // the abort flags alone: no I/O is ever pending
+  if (device->Loss.Lost()) return true;  // nothing is queued on a device that is gone
+  if (tcflush(device->Fd.Get(), input && output ? TCIOFLUSH : input ? TCIFLUSH : TCOFLUSH) == 0) {
+    return true;
+  }
+  if (!MeansDeviceGone(errno)) return false;
+  Lose(*device);
+  return true;
 }
 
 BOOL PosixCommApi::SetupComm(Handle h, DWORD, DWORD) {
@@ -172,10 +166,13 @@ BOOL PosixCommApi::SetCommTimeouts(Handle h, const COMMTIMEOUTS&) {
 
 BOOL PosixCommApi::ClearCommError(Handle h, DWORD* errors, COMSTAT* stat) {
   Device* device = Find(h);
-  if (device == nullptr) return false;
+  if (device == nullptr || !Reachable(h, *device)) return false;
   int input = 0;
   // A device that is gone fails here (EIO), which tells it from one with nothing to read.
-  if (ioctl(device->Fd.Get(), FIONREAD, &input) != 0) return false;
+  if (ioctl(device->Fd.Get(), FIONREAD, &input) != 0) {
+    if (MeansDeviceGone(errno)) Lose(*device);
+    return false;
+  }
   int output = 0;
   if (ioctl(device->Fd.Get(), TIOCOUTQ, &output) != 0) output = 0;
   if (errors != nullptr) *errors = 0;
@@ -189,13 +186,17 @@ BOOL PosixCommApi::ClearCommError(Handle h, DWORD* errors, COMSTAT* stat) {
 BOOL PosixCommApi::ReadFile(Handle h, void* buffer, DWORD toRead, DWORD* read) {
   if (read != nullptr) *read = 0;
   Device* device = Find(h);
-  if (device == nullptr) return false;
+  if (device == nullptr || !Reachable(h, *device)) return false;
   if (toRead == 0) return true;
   ssize_t got;
   do {
     got = ::read(device->Fd.Get(), buffer, toRead);
   } while (got < 0 && errno == EINTR);
-  if (got < 0) return errno == EAGAIN || errno == EWOULDBLOCK;
+  if (got < 0) {
+    if (errno == EAGAIN || errno == EWOULDBLOCK) return true;
+    if (MeansDeviceGone(errno)) Lose(*device);
+    return false;
+  }
   if (read != nullptr) *read = static_cast<DWORD>(got);
   return true;
 }
@@ -204,17 +205,24 @@ BOOL PosixCommApi::WriteFile(Handle h, const void* buffer, DWORD toWrite, DWORD*
   if (written != nullptr) *written = 0;
   Device* device = Find(h);
   if (device == nullptr) return false;
-  if (toWrite == 0) return true;
+  // A device that is gone takes nothing, as a full one would.
+  if (!Reachable(h, *device) || toWrite == 0) return true;
   ssize_t put;
   do {
     put = ::write(device->Fd.Get(), buffer, toWrite);
   } while (put < 0 && errno == EINTR);
-  if (put < 0) return errno == EAGAIN || errno == EWOULDBLOCK;
+  if (put < 0) {
+    if (errno == EAGAIN || errno == EWOULDBLOCK) return true;
+    if (!MeansDeviceGone(errno)) return false;
+    Lose(*device);
+    return true;
+  }
   if (written != nullptr) *written = static_cast<DWORD>(put);
   return true;
 }
 
 bool PosixCommApi::Release(Device& device) {
+  if (!device.Fd.Valid()) return true;  // gone: its descriptor was closed then
   // TIOCEXCL would outlive us on a pseudo-terminal whose other side stays open.
   if (device.Exclusive) ioctl(device.Fd.Get(), TIOCNXCL);
   tcsetattr(device.Fd.Get(), TCSANOW, &device.Saved);

@@ -1,15 +1,22 @@
 // The device services on a POSIX system: a termios serial device per handle and the
 // monotonic clock. The timer window comes from the event loop that the program runs, so
 // the timer services are left to a subclass.
+//
+// A handle outlives its device: when the device goes (an adapter pulled out) its descriptor
+// is closed at once, the handle answers as a device that cannot be reached, and the port
+// name is opened again, at most twice a second, until the device is back with the last
+// line settings.
 #pragma once
 
 #include <termios.h>
 
 #include <map>
+#include <optional>
 #include <string>
 
 #include "CommApi.h"
-#include "posix/UniqueFd.h"
+#include "posix/DeviceLoss.h"
+#include "posix/SerialOpen.h"
 
 class PosixCommApi : public comm::CommApi {
  public:
@@ -28,9 +35,13 @@ class PosixCommApi : public comm::CommApi {
   comm::BOOL CloseHandle(comm::Handle h) override;
   comm::DWORD GetTickCount() override;
   comm::OpenFailure LastOpenFailure() const override { return lastFailure_; }
+  bool DeviceLost(comm::Handle h) const override;
+  std::string DescribePort(const char* name) override;
 
   // The descriptor behind a handle, -1 when there is none (for tests and diagnostics).
   int DescriptorOf(comm::Handle h) const;
+  // How often the handle's port was looked for since its device was first lost.
+  std::uint32_t ReattachAttempts(comm::Handle h) const;
 
  protected:
   // Raises (on) or drops a modem line (TIOCM_DTR, TIOCM_RTS) of a device. A seam: a
@@ -38,17 +49,19 @@ class PosixCommApi : public comm::CommApi {
   virtual void SetModemLine(int fd, int line, bool on);
 
  private:
-  struct Device {
-    UniqueFd Fd;
-    termios Saved{};
-    bool Exclusive = false;  // TIOCEXCL was set and must be cleared before closing
+  struct Device : OpenedDevice {
+    std::string PortName;           // what the handle was opened as, to open it again
+    std::optional<comm::DCB> Line;  // the last line settings, applied again on return
+    DeviceLoss Loss;
   };
 
   Device* Find(comm::Handle h);
+  // Closes the descriptor of a device that is gone; the handle stays.
+  void Lose(Device& device);
+  // True when the device can be used: present, or back now (found again and set up).
+  bool Reachable(comm::Handle h, Device& device);
   // Gives the device back as it was found; true when its descriptor closed cleanly.
   static bool Release(Device& device);
-  void Fail(comm::OpenFailureReason reason, int error, const std::string& path,
-            const std::string& linkFolder);
 
   std::map<comm::Handle, Device> devices_;
   comm::Handle nextHandle_ = 1;

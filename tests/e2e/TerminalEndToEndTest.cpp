@@ -1,12 +1,14 @@
 // The terminal's real window, driver and termios layer against the simulated module on a
 // pseudo-terminal.
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QtTest>
 #include <memory>
 
 #include "ApplyDialogs.h"
 #include "ComboList.h"
+#include "ErrorBox.h"
 #include "ModuleCommand.h"
 #include "SimModule.h"
 #include "SpeedButton.h"
@@ -35,6 +37,9 @@ class TerminalEndToEndTest : public QObject {
   void Send(const QString& command) {
     win->EdtSend->setText(command);
     QTest::mouseClick(win->BtnSend, Qt::LeftButton);
+  }
+  bool SignShown() const {
+    return win->windowTitle().contains(QStringLiteral("COM 1: адаптер отключён"));
   }
   void On() {
     QTest::mouseClick(win->BtnPortOn, Qt::LeftButton);
@@ -161,6 +166,86 @@ class TerminalEndToEndTest : public QObject {
     QCOMPARE(win->LBRec->RowCount(), 1u);
     QTest::mouseClick(win->BtnPortOff, Qt::LeftButton);
     QVERIFY(!win->COMPort->IsPortOpen());
+  }
+
+  // The adapter is pulled out and plugged back while the module streams: the window says so
+  // while it is out, and rows come again with nothing touched.
+  void aModulePluggedBackStreamsAgainWithoutATouch() {
+    Start({"--stream", "2000", "--unplug-after", "1500", "--replug-after", "1500"});
+    const QString caption = win->windowTitle();
+    On();
+    QTRY_VERIFY(win->LBRec->RowCount() > 3u);
+    QVERIFY(!SignShown());
+    QVERIFY(win->BtnPortOn->toolTip().isEmpty());
+
+    QTRY_VERIFY_WITH_TIMEOUT(sim->Said("unplugged"), 5000);
+    QTRY_VERIFY(SignShown());
+    QVERIFY(win->BtnPortOn->toolTip().contains(QStringLiteral("адаптер отключён")));
+    QVERIFY(win->BtnPortOn->accessibleDescription().contains(QStringLiteral("адаптер отключён")));
+    // Controls stay as they are: ON pressed, the port open, sending allowed.
+    QVERIFY(win->BtnPortOn->isChecked());
+    QVERIFY(win->COMPort->IsPortOpen());
+    QVERIFY(win->BtnSend->isEnabled());
+    const std::size_t rowsWhileOut = win->LBRec->RowCount();
+
+    QTRY_VERIFY_WITH_TIMEOUT(!sim->LinesStartingWith("replugged").isEmpty(), 5000);
+    // The new line is taken by the terminal without a click.
+    QTRY_VERIFY_WITH_TIMEOUT(sim->Lines().count(QStringLiteral("port opened")) == 2, 3000);
+    QTRY_VERIFY(!SignShown());
+    QCOMPARE(win->windowTitle(), caption);
+    QVERIFY(win->BtnPortOn->toolTip().isEmpty());
+    QTRY_VERIFY(win->LBRec->RowCount() > rowsWhileOut + 3);
+
+    // A command goes out and is answered on the new line.
+    Send(QStringLiteral("$01M"));
+    QTRY_VERIFY(sim->Said("rx $01M\\r"));
+  }
+
+  // OFF while the adapter is out closes everything and takes the sign away; ON fails with
+  // the reason while it is out, and opens once it is back.
+  void offAndOnWhileTheAdapterIsOut() {
+    Start({"--unplug-after", "800", "--replug-after", "2500"});
+    On();
+    QTRY_VERIFY_WITH_TIMEOUT(SignShown(), 5000);
+    QTest::mouseClick(win->BtnPortOff, Qt::LeftButton);
+    QVERIFY(!win->COMPort->IsPortOpen());
+    QVERIFY(!SignShown());
+    QVERIFY(win->CBPortNum->isEnabled());
+    QVERIFY(!win->BtnSend->isEnabled());
+
+    // ON while the adapter is out: the box says the link leads to a device that is gone.
+    QString details;
+    SetErrorBoxHook([&details](QMessageBox& box) { details = box.informativeText(); });
+    QTest::mouseClick(win->BtnPortOn, Qt::LeftButton);
+    SetErrorBoxHook(nullptr);
+    QVERIFY(!win->COMPort->IsPortOpen());
+    QVERIFY2(details.contains(QStringLiteral("/varmo-terminal/ports/COM1 points to /dev/pts/")),
+             qPrintable(details));
+    QVERIFY2(details.contains(QStringLiteral(", which does not exist")), qPrintable(details));
+
+    QTRY_VERIFY_WITH_TIMEOUT(!sim->LinesStartingWith("replugged").isEmpty(), 5000);
+    On();
+    QVERIFY(!SignShown());
+    Send(QStringLiteral("back"));
+    QTRY_COMPARE(win->LBRec->RowCount(), 2u);
+    QCOMPARE(win->LBRec->Store().Row(1), std::string("back\n"));
+  }
+
+  // Each item of the port list says which device its COM number leads to now.
+  void thePortListTellsWhichDeviceEachNumberIs() {
+    Start();
+    QVERIFY(win->CBPortNum->itemData(0, Qt::ToolTipRole).toString().isEmpty());
+    win->CBPortNum->showPopup();
+    const QString linked = win->CBPortNum->itemData(0, Qt::ToolTipRole).toString();
+    QVERIFY2(linked.startsWith(QStringLiteral("/dev/pts/")), qPrintable(linked));
+    QVERIFY2(linked.contains(QStringLiteral("(through the link ")), qPrintable(linked));
+    QCOMPARE(win->CBPortNum->itemData(0, Qt::AccessibleDescriptionRole).toString(), linked);
+    // Nothing is bound to COM 16 here (no machine has sixteen serial devices).
+    QCOMPARE(win->CBPortNum->itemData(15, Qt::ToolTipRole).toString(), QStringLiteral("no device"));
+    win->CBPortNum->hidePopup();
+    // The items' text is as it was.
+    for (int n = 1; n <= 16; ++n)
+      QCOMPARE(win->CBPortNum->itemText(n - 1), QStringLiteral("COM %1").arg(n));
   }
 };
 

@@ -15,13 +15,15 @@ struct TextCase {
   const char* name;
   OpenFailure failure;
   std::vector<std::string> says;
+  std::string target = {};  // what a link leads to
 };
 
 class OpenFailureTextTest : public testing::TestWithParam<TextCase> {};
 
 TEST_P(OpenFailureTextTest, SaysWhatHappenedAndWhatToDo) {
   const TextCase& c = GetParam();
-  const std::string text = DescribeOpenFailure(c.failure, "/cfg/varmo-terminal/ports", "ann");
+  const std::string text =
+      DescribeOpenFailure(c.failure, "/cfg/varmo-terminal/ports", "ann", c.target);
   for (const std::string& part : c.says) EXPECT_NE(text.find(part), std::string::npos) << text;
 }
 
@@ -48,6 +50,22 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"not_serial",
                  {OpenFailureReason::kNotASerialDevice, "COM3", "/dev/null", "", "", ""},
                  {"/dev/null, which is not a serial device"}},
+        TextCase{"in_use_through_a_link",
+                 {OpenFailureReason::kInUse, "COM1", "/cfg/varmo-terminal/ports/COM1", "", "", ""},
+                 {"COM1 resolved to /dev/ttyUSB0 (through the link "
+                  "/cfg/varmo-terminal/ports/COM1), which another program is using"},
+                 "/dev/ttyUSB0"},
+        TextCase{"dangling_link",
+                 {OpenFailureReason::kNoSuchDevice, "COM1", "/cfg/varmo-terminal/ports/COM1",
+                  "gone", "", ""},
+                 {"/cfg/varmo-terminal/ports/COM1 points to /dev/ttyUSB7, which does not exist",
+                  "plugged in"},
+                 "/dev/ttyUSB7"},
+        TextCase{"not_serial_through_a_link",
+                 {OpenFailureReason::kNotASerialDevice, "COM3", "/cfg/varmo-terminal/ports/COM3",
+                  "", "", ""},
+                 {"COM3 resolved to /run/module.sock (through the link", "not a serial device"},
+                 "/run/module.sock"},
         TextCase{"other",
                  {OpenFailureReason::kOther, "COM3", "/dev/x", "Odd.", "", ""},
                  {"/dev/x, which could not be opened. Odd."}}),

@@ -68,6 +68,21 @@ TEST_F(PortNamesTest, ADanglingLinkStillNamesItsPath) {
   fs::create_symlink("/dev/ttyUSB99-gone", root / "links" / "COM4");
   const auto gone = ResolvePortName("COM4", (root / "links").string(), {});
   EXPECT_EQ(gone.Path, (root / "links" / "COM4").string());
+  EXPECT_TRUE(gone.Dangling);
+  EXPECT_EQ(gone.Target, "/dev/ttyUSB99-gone");
+  EXPECT_NE(gone.Detail.find("points to /dev/ttyUSB99-gone"), std::string::npos) << gone.Detail;
+
+  // A relative link is named as the absolute path it means.
+  fs::create_symlink("../gone/ttyUSB3", root / "links" / "COM5");
+  EXPECT_EQ(ResolvePortName("COM5", (root / "links").string(), {}).Target,
+            (root / "gone" / "ttyUSB3").string());
+
+  // A link that leads somewhere names where it finally leads.
+  fs::create_symlink("/dev/null", root / "links" / "null");
+  fs::create_symlink(root / "links" / "null", root / "links" / "COM6");
+  const auto chained = ResolvePortName("COM6", (root / "links").string(), {});
+  EXPECT_FALSE(chained.Dangling);
+  EXPECT_EQ(chained.Target, "/dev/null");
 }
 
 TEST(PortLinkFolder, FollowsXdgConfigHomeThenHome) {

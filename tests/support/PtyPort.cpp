@@ -13,12 +13,16 @@
 
 namespace fs = std::filesystem;
 
-PtyPort::PtyPort(int number) {
+void PtyPort::MakePeer() {
   master_ = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) {
     throw std::runtime_error("no pseudo-terminal");
   }
   device_ = ptsname(master_);
+}
+
+PtyPort::PtyPort(int number) {
+  MakePeer();
   char folder[] = "/tmp/varmo-ports-XXXXXX";
   if (mkdtemp(folder) == nullptr) throw std::runtime_error("no temporary folder");
   configHome_ = folder;
@@ -75,6 +79,14 @@ std::string PtyPort::Drain() const {
 void PtyPort::Unplug() {
   if (master_ >= 0) close(master_);
   master_ = -1;
+}
+
+void PtyPort::Replug() {
+  Unplug();
+  MakePeer();
+  const std::string fresh = link_ + ".new";
+  fs::create_symlink(device_, fresh);
+  fs::rename(fresh, link_);
 }
 
 bool WaitForQueued(int fd, int count, int waitMs) {

@@ -27,8 +27,13 @@ class PtyPort {
   std::string Drain() const;
   // Closes the peer: to the port this looks like an unplugged adapter.
   void Unplug();
+  // A fresh pseudo-terminal bound to the same link, as an adapter plugged back (the old
+  // peer is closed first if it is still open).
+  void Replug();
 
  private:
+  void MakePeer();
+
   int master_ = -1;
   std::string device_;
   std::string configHome_;

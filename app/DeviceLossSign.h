@@ -1,0 +1,45 @@
+// The sign of an open port whose device is gone (an adapter pulled out): a suffix to the
+// window's caption and a tooltip and accessible description on the ON button, shown while
+// the platform layer waits for the device and taken away when it is back. No control moves
+// and no box asks for a click: the port re-opens by itself.
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include "SerialDrv.h"
+
+class QTimer;
+class QWidget;
+
+class DeviceLossSign : public QObject {
+  Q_OBJECT
+
+ public:
+  // How often an open port is looked at; it costs a flag read.
+  static constexpr int kCheckMs = 250;
+
+  DeviceLossSign(QWidget& window, QWidget& onButton, const TSerialPortDriver& port);
+
+  // The port was switched on as portText ("COM 3"): watch it.
+  void Watch(const QString& portText);
+  // The port was switched off: stop watching and take the sign away.
+  void Stop();
+  bool Shown() const { return shown_; }
+  // Looks at the port now (the timer does this every kCheckMs).
+  void Check();
+
+  // The words of the sign for a port ("COM 3: адаптер отключён").
+  static QString Text(const QString& portText);
+
+ private:
+  void Show(bool lost);
+
+  QWidget& window_;
+  QWidget& onButton_;
+  const TSerialPortDriver& port_;
+  QTimer* timer_;
+  QString portText_;
+  QString caption_;  // the window's caption without the sign
+  bool shown_ = false;
+};

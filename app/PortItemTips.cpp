@@ -1,0 +1,16 @@
+#include "PortItemTips.h"
+
+#include <QComboBox>
+
+QString PortItemTip(const TSerialPortDriver& port, TComPortNumber number) {
+  const std::string described = port.DescribePort(number);
+  return described.empty() ? QStringLiteral("no device") : QString::fromStdString(described);
+}
+
+void DescribePortItems(QComboBox& list, const TSerialPortDriver& port) {
+  for (int i = 0; i < list.count() && i <= pnCOM16; ++i) {
+    const QString tip = PortItemTip(port, static_cast<TComPortNumber>(i));
+    list.setItemData(i, tip, Qt::ToolTipRole);
+    list.setItemData(i, tip, Qt::AccessibleDescriptionRole);
+  }
+}

@@ -1,0 +1,17 @@
+#include "posix/DeviceLoss.h"
+
+#include <cerrno>
+
+bool MeansDeviceGone(int error) { return error == EIO || error == ENXIO || error == ENODEV; }
+
+void DeviceLoss::Lose(std::uint32_t now) {
+  lost_ = true;
+  last_ = now;
+}
+
+bool DeviceLoss::AttemptDue(std::uint32_t now) {
+  if (!lost_ || static_cast<std::uint32_t>(now - last_) < kRetryMs) return false;
+  last_ = now;
+  ++attempts_;
+  return true;
+}

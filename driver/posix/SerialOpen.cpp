@@ -1,0 +1,113 @@
+#include "posix/SerialOpen.h"
+
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "posix/PortNames.h"
+
+using comm::OpenFailure;
+using comm::OpenFailureReason;
+
+namespace {
+
+std::string GroupOf(const std::string& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) return {};
+  const group* owner = getgrgid(info.st_gid);
+  return owner != nullptr ? owner->gr_name : std::to_string(info.st_gid);
+}
+
+bool Fail(OpenFailure& failure, OpenFailureReason reason, int error) {
+  failure.Reason = reason;
+  if (error != 0) failure.Detail += std::string(" ") + std::strerror(error) + ".";
+  if (reason == OpenFailureReason::kPermissionDenied) failure.OwningGroup = GroupOf(failure.Path);
+  return false;
+}
+
+OpenFailureReason ReasonOfOpen(int error) {
+  if (error == ENOENT || error == ENODEV || error == ENXIO || error == EIO) {
+    return OpenFailureReason::kNoSuchDevice;
+  }
+  if (error == EACCES || error == EPERM) return OpenFailureReason::kPermissionDenied;
+  if (error == EBUSY) return OpenFailureReason::kInUse;
+  return OpenFailureReason::kOther;
+}
+
+}  // namespace
+
+bool IsSerialNode(const struct stat& info) {
+  if (!S_ISCHR(info.st_mode)) return false;
+  const unsigned major = ::major(info.st_rdev);
+  const unsigned minor = ::minor(info.st_rdev);
+  if (major == 5 && minor <= 2) return false;  // /dev/tty, /dev/console, /dev/ptmx
+  if (major == 4 && minor < 64) return false;  // /dev/tty0 to /dev/tty63: virtual consoles
+  return true;
+}
+
+bool OpenSerialDevice(const std::string& name, const std::string& linkFolder, OpenedDevice& device,
+                      OpenFailure& failure, std::string& target) {
+  failure = OpenFailure{};
+  failure.PortName = name;
+  const PortResolution port = ResolvePortName(name, linkFolder, ListSerialDevices());
+  failure.Path = port.Path;
+  target = port.Target;
+  failure.Detail = port.Detail;
+  if (port.Path.empty() || port.Dangling) {
+    return Fail(failure, OpenFailureReason::kNoSuchDevice, port.Dangling ? ENOENT : 0);
+  }
+
+  // A socket, a pipe, a file or a terminal that is no line: opening some of these fails
+  // with "no such device", which would send the operator looking for an adapter.
+  struct stat node {};
+  if (stat(port.Path.c_str(), &node) == 0 && !IsSerialNode(node)) {
+    return Fail(failure, OpenFailureReason::kNotASerialDevice, 0);
+  }
+
+  device.Fd.Reset(open(port.Path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+  const int fd = device.Fd.Get();
+  if (fd < 0) {
+    const int error = errno;
+    return Fail(failure, ReasonOfOpen(error), error);
+  }
+
+  // Not shared: a lock that every process respects (root included), and TIOCEXCL, which
+  // stops other users' opens outright but which root bypasses; so a holder's TIOCEXCL is
+  // read before the port is taken, and honoured by root too.
+  int heldExclusively = 0;
+  if (ioctl(fd, TIOCGEXCL, &heldExclusively) == 0 && heldExclusively != 0) {
+    device.Fd.Reset();
+    return Fail(failure, OpenFailureReason::kInUse, EBUSY);
+  }
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int error = errno;
+    device.Fd.Reset();
+    return Fail(failure,
+                error == EWOULDBLOCK ? OpenFailureReason::kInUse : OpenFailureReason::kOther,
+                error);
+  }
+  if (tcgetattr(fd, &device.Saved) != 0) {
+    const int error = errno;
+    device.Fd.Reset();
+    return Fail(failure,
+                error == ENOTTY ? OpenFailureReason::kNotASerialDevice : OpenFailureReason::kOther,
+                error);
+  }
+  device.Exclusive = geteuid() != 0 && ioctl(fd, TIOCEXCL) == 0;
+
+  // Raw mode at once, so that nothing is echoed or edited before the line is set up.
+  termios raw = device.Saved;
+  cfmakeraw(&raw);
+  raw.c_cflag |= CLOCAL | CREAD;
+  raw.c_cc[VMIN] = 0;
+  raw.c_cc[VTIME] = 0;
+  tcsetattr(fd, TCSANOW, &raw);
+  failure = OpenFailure{};
+  return true;
+}

@@ -1,0 +1,229 @@
+// An adapter pulled out and plugged back, played by pseudo-terminals: the POSIX layer keeps
+// the driver's handle, lets the dead descriptor go, looks for the port name again at most
+// twice a second of its clock, and re-attaches the handle with the last line settings.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "ManualTimerCommApi.h"
+#include "PtyPort.h"
+#include "SerialDrv.h"
+#include "posix/Termios2.h"
+
+namespace {
+
+// The real devices with a clock that the test moves.
+class ClockedCommApi : public ManualTimerCommApi {
+ public:
+  comm::DWORD Now = 0xFFFFFF00u;  // just before the wrap, which the retry spacing must survive
+  comm::DWORD GetTickCount() override { return Now; }
+};
+
+std::size_t OpenDescriptors() {
+  std::size_t count = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    ++count;
+  }
+  return count;
+}
+
+constexpr comm::Handle kFirst = 1;  // the layer's first handle
+
+class LostDeviceTest : public ::testing::Test {
+ protected:
+  PtyPort port{1};
+  ClockedCommApi api;
+  std::unique_ptr<TSerialPortDriver> drv = MakeDriver();
+  std::vector<std::string> blocks;
+
+  std::unique_ptr<TSerialPortDriver> MakeDriver() {
+    auto driver = std::make_unique<TSerialPortDriver>(nullptr, api);
+    driver->SetComPort(pnCOM1);
+    driver->SetOnReceiveData([this](TComponent*, const std::uint8_t* data, std::int32_t size) {
+      blocks.emplace_back(reinterpret_cast<const char*>(data), static_cast<std::size_t>(size));
+    });
+    return driver;
+  }
+
+  // Pulls the adapter out and lets one poll tick notice.
+  void Unplug() {
+    port.Unplug();
+    api.Tick();
+    ASSERT_TRUE(drv->DeviceLost());
+  }
+
+  // Ticks every 50 ms of the layer's clock until the device is back; the milliseconds it took.
+  comm::DWORD TickUntilBack(comm::DWORD limitMs = 5000) {
+    comm::DWORD waited = 0;
+    while (drv->DeviceLost() && waited < limitMs) {
+      api.Now += 50;
+      waited += 50;
+      api.Tick();
+    }
+    return waited;
+  }
+
+  // Bytes from the peer reach the driver's receive event, whole.
+  std::string ReceiveFromPeer(const std::string& bytes, comm::Handle handle = kFirst) {
+    blocks.clear();
+    port.Write(bytes);
+    EXPECT_TRUE(WaitForQueued(api.DescriptorOf(handle), static_cast<int>(bytes.size())));
+    api.Tick();
+    std::string got;
+    for (const auto& block : blocks) got += block;
+    return got;
+  }
+};
+
+TEST_F(LostDeviceTest, APeerThatClosesMakesTheDeviceLostAndEveryCallAnswersQuietly) {
+  ASSERT_TRUE(drv->OpenPort());
+  const int fd = api.DescriptorOf(kFirst);
+  ASSERT_GE(fd, 0);
+  Unplug();
+
+  // The dead descriptor is closed at once; the handle stays open for the driver.
+  EXPECT_EQ(api.DescriptorOf(kFirst), -1);
+  EXPECT_EQ(fcntl(fd, F_GETFD), -1);
+  EXPECT_TRUE(drv->IsPortOpen());
+
+  comm::DWORD errors = 0;
+  comm::COMSTAT stat;
+  EXPECT_FALSE(api.ClearCommError(kFirst, &errors, &stat));
+  char buffer[16];
+  comm::DWORD moved = 99;
+  EXPECT_FALSE(api.ReadFile(kFirst, buffer, sizeof buffer, &moved));
+  EXPECT_EQ(moved, 0u);
+  moved = 99;
+  EXPECT_TRUE(api.WriteFile(kFirst, "abc", 3, &moved));
+  EXPECT_EQ(moved, 0u);
+  EXPECT_TRUE(api.PurgeComm(kFirst, comm::PURGE_RXCLEAR | comm::PURGE_TXCLEAR));
+  EXPECT_TRUE(api.SetupComm(kFirst, 100, 100));
+  comm::DCB dcb;
+  dcb.BaudRate = 19200;
+  dcb.ByteSize = 8;
+  EXPECT_TRUE(api.SetCommState(kFirst, dcb));
+
+  // The driver's own rules: a tick reads nothing, a send ends at once with nothing sent.
+  api.Tick();
+  EXPECT_TRUE(blocks.empty());
+  EXPECT_EQ(drv->OutputFreeSpace(), 0);
+  EXPECT_EQ(drv->WriteData("ping\r", 5), 0);
+}
+
+TEST_F(LostDeviceTest, WhileLostThePortIsLookedForAtMostTwiceASecond) {
+  ASSERT_TRUE(drv->OpenPort());
+  Unplug();
+  // Poll ticks at the same moment cost no attempt: nothing but the clock is asked.
+  for (int i = 0; i < 1000; ++i) api.Tick();
+  EXPECT_EQ(api.ReattachAttempts(kFirst), 0u);
+  api.Now += 499;
+  api.Tick();
+  EXPECT_EQ(api.ReattachAttempts(kFirst), 0u);
+  api.Now += 1;  // half a second after the loss, across the clock's wrap
+  for (int i = 0; i < 10; ++i) api.Tick();
+  EXPECT_EQ(api.ReattachAttempts(kFirst), 1u);
+
+  // Ten seconds of 10 ms ticks (five times the default rate), and sends meanwhile.
+  for (int i = 0; i < 1000; ++i) {
+    api.Now += 10;
+    api.Tick();
+    if (i % 100 == 0) {
+      EXPECT_FALSE(drv->WriteString("x"));
+    }
+  }
+  EXPECT_LE(api.ReattachAttempts(kFirst), 1u + 2 * 10);
+  EXPECT_GE(api.ReattachAttempts(kFirst), 1u + 2 * 10 - 1);
+  EXPECT_TRUE(drv->DeviceLost());
+}
+
+TEST_F(LostDeviceTest, ANewDeviceOnTheSameLinkIsReattachedWithTheLastSettings) {
+  ASSERT_TRUE(drv->OpenPort());
+  drv->SetComPortSpeed(br56000);
+  drv->SetComPortStopBits(sb2BITS);
+  drv->SetComPortHwHandshaking(hhRTSCTS);
+  drv->SetComPortSwHandshaking(shXONXOFF);
+  Unplug();
+  drv->SetComPortSpeed(br14400);  // changed while the adapter is out: this one counts
+
+  port.Replug();
+  EXPECT_LE(TickUntilBack(), 1000u);
+  EXPECT_FALSE(drv->DeviceLost());
+  EXPECT_GE(api.DescriptorOf(kFirst), 0);
+
+  std::uint32_t in = 0, out = 0;
+  ASSERT_EQ(GetLineRates(port.Peer(), in, out), 0);
+  EXPECT_EQ(out, 14400u);
+  EXPECT_EQ(in, 14400u);
+  termios t{};
+  ASSERT_EQ(tcgetattr(port.Peer(), &t), 0);
+  EXPECT_NE(t.c_cflag & CSTOPB, 0u);
+  EXPECT_NE(t.c_cflag & CRTSCTS, 0u);
+  EXPECT_EQ(t.c_iflag & (IXON | IXOFF), static_cast<tcflag_t>(IXON | IXOFF));
+  EXPECT_EQ(t.c_lflag & (ICANON | ECHO), 0u);
+
+  // Every byte value, both ways, exactly (XON/XOFF off, so that 17 and 19 are data).
+  drv->SetComPortSwHandshaking(shNONE);
+  std::string all;
+  for (int b = 0; b < 256; ++b) all.push_back(static_cast<char>(b));
+  ASSERT_TRUE(drv->WriteString(all));
+  EXPECT_EQ(port.Read(all.size()), all);
+  EXPECT_EQ(ReceiveFromPeer(all), all);
+}
+
+TEST_F(LostDeviceTest, TwentyUnplugsAndReplugsLeaveNoDescriptorBehind) {
+  ASSERT_TRUE(drv->OpenPort());
+  const std::size_t before = OpenDescriptors();
+  for (int cycle = 0; cycle < 20; ++cycle) {
+    Unplug();
+    port.Replug();
+    ASSERT_LE(TickUntilBack(), 1000u) << "cycle " << cycle;
+    ASSERT_EQ(ReceiveFromPeer("cycle " + std::to_string(cycle)), "cycle " + std::to_string(cycle));
+  }
+  EXPECT_EQ(OpenDescriptors(), before);
+  drv->ClosePort();
+  EXPECT_EQ(OpenDescriptors(), before - 1);
+}
+
+TEST_F(LostDeviceTest, OffWhileLostClosesAndOnOpensOnceTheDeviceIsBack) {
+  ASSERT_TRUE(drv->OpenPort());
+  Unplug();
+  drv->ClosePort();
+  EXPECT_FALSE(drv->IsPortOpen());
+  EXPECT_FALSE(drv->DeviceLost());
+  // The link dangles: ON says which device is missing.
+  EXPECT_FALSE(drv->OpenPort());
+  const comm::OpenFailure why = drv->LastOpenFailure();
+  EXPECT_EQ(why.Reason, comm::OpenFailureReason::kNoSuchDevice);
+  EXPECT_NE(why.Message.find(port.DevicePath() + ", which does not exist"), std::string::npos)
+      << why.Message;
+
+  port.Replug();
+  ASSERT_TRUE(drv->OpenPort());
+  EXPECT_FALSE(drv->DeviceLost());
+  EXPECT_EQ(ReceiveFromPeer("back", kFirst + 1), "back");  // a new open, a new handle
+}
+
+TEST_F(LostDeviceTest, AHeldDeviceIsNotTakenOnReturn) {
+  ASSERT_TRUE(drv->OpenPort());
+  Unplug();
+  port.Replug();
+  // Another program takes the returned adapter first, exclusively.
+  const int other = open(port.DevicePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(other, 0);
+  ASSERT_EQ(ioctl(other, TIOCEXCL), 0);
+  TickUntilBack(2000);
+  EXPECT_TRUE(drv->DeviceLost());
+  EXPECT_EQ(api.DescriptorOf(kFirst), -1);
+  // Once it lets go, the port is taken back.
+  ioctl(other, TIOCNXCL);
+  close(other);
+  EXPECT_LE(TickUntilBack(), 1000u);
+  EXPECT_EQ(ReceiveFromPeer("mine"), "mine");
+}
+
+}  // namespace
