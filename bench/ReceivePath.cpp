@@ -72,6 +72,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (packets) window.COMPort->SetPacketSize(64);
+  // POLL_MS sets the polling delay as the buffer dialog would (50 ms when unset).
+  if (qEnvironmentVariableIsSet("POLL_MS")) {
+    window.COMPort->SetComPortPollingDelay(
+        static_cast<std::uint16_t>(qEnvironmentVariableIntValue("POLL_MS")));
+  }
   // Settle for two seconds, then measure.
   double cpu0 = 0;
   long rss0 = 0;
