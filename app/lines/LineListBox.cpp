@@ -10,7 +10,6 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
-#include <cmath>
 
 #include "lines/LineListAccessible.h"
 #include "lines/LineScrollBar.h"
@@ -230,8 +229,11 @@ void TLineListBox::resizeEvent(QResizeEvent* event) {
 
 void TLineListBox::changeEvent(QEvent* event) {
   QAbstractScrollArea::changeEvent(event);
-  if (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange) {
-    UpdateFontMetrics();
+  if (event->type() == QEvent::FontChange) UpdateFontMetrics();
+  if (event->type() == QEvent::PaletteChange) {
+    // The marks take the new colours; their widths stay, so the rows need no measuring.
+    painter_ = RowPainter(font(), palette(), viewport()->devicePixelRatioF());
+    viewport()->update();
   }
 }
 

@@ -74,7 +74,7 @@ class LineListBoxTest : public QObject {
     QCOMPARE(list.Store().Row(3), std::string("first"));
   }
 
-  void controlBytesAreDrawnAsVisibleSymbols_data() {
+  void accessibilityReadsControlBytesAsTheirSymbols_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("shown");
     QTest::newRow("line feed") << QByteArray("OK\n") << QStringLiteral("OK\u240A");
@@ -82,7 +82,7 @@ class LineListBoxTest : public QObject {
     QTest::newRow("escape and del") << QByteArray("\x1b\x7f") << QStringLiteral("\u241B\u2421");
     QTest::newRow("cyrillic") << QByteArray("\xcf\xf0\xe8\xe2\xe5\xf2") << QStringLiteral("Привет");
   }
-  void controlBytesAreDrawnAsVisibleSymbols() {
+  void accessibilityReadsControlBytesAsTheirSymbols() {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, shown);
     QCOMPARE(RowText(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))),
