@@ -102,6 +102,11 @@ void TFrmMain::CreateControls() {
   connect(CBPortNum, &TComboList::changed, this, &TFrmMain::CBPortNumChange);
   connect(CBSpeed, &TComboList::changed, this, &TFrmMain::CBSpeedChange);
   connect(BtnMaster, &QPushButton::clicked, this, &TFrmMain::BtnMasterClick);
+  // Return in the command line sends, as "S" does, so that the terminal can be worked from
+  // the keyboard; "S" itself stays out of the keyboard order.
+  connect(EdtSend, &QLineEdit::returnPressed, this, [this] {
+    if (BtnSend->isEnabled()) BtnSendClick();
+  });
 
   NameAfter(Label2, CBPortNum);
   NameAfter(Label3, CBSpeed);

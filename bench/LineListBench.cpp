@@ -1,5 +1,6 @@
 // One insert into a line list plus the repaint it causes, at 1 thousand, 1 million and
-// 10 million rows; and what a row costs in memory.
+// 10 million rows, of plain text and of text mixed with control bytes (drawn as marks);
+// and what a row costs in memory.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -21,6 +22,14 @@ const std::string kRow(std::getenv("ROW_BYTES") != nullptr ? std::atoi(std::gete
                                                            : 63,
                        'r');
 
+// A reply of the same length with a control byte in every four: the marks' share.
+const std::string kControlRow = [] {
+  std::string row;
+  const char pattern[] = {'O', 'K', '\n', 'a', '\0', '1', '\x1b', 'b', '\t', 'c', '\x7f', 'd'};
+  for (std::size_t i = 0; i < kRow.size(); ++i) row += pattern[i % sizeof pattern];
+  return row;
+}();
+
 // Bytes in use on the heap (what the process holds, not what the allocator keeps).
 long HeapInUse() { return static_cast<long>(mallinfo2().uordblks + mallinfo2().hblkhd); }
 
@@ -31,10 +40,10 @@ struct Filled {
   double bytesPerRow = 0;
 };
 
-std::map<std::size_t, Filled> lists;
+std::map<std::pair<std::size_t, const std::string*>, Filled> lists;
 
-Filled& ListOf(std::size_t rows) {
-  Filled& filled = lists[rows];
+Filled& ListOf(std::size_t rows, const std::string& row = kRow) {
+  Filled& filled = lists[{rows, &row}];
   if (!filled.list) {
     filled.list = std::make_unique<TLineListBox>(QStringLiteral("ОТВЕТ:"));
     filled.list->setFont(FormFont(true));  // as the main window's lists have it
@@ -43,7 +52,7 @@ Filled& ListOf(std::size_t rows) {
     QApplication::processEvents();
     const long before = HeapInUse();
     for (std::size_t i = 0; i < rows; ++i) {
-      filled.list->Insert(kRow);
+      filled.list->Insert(row);
       // The event loop runs between poll ticks; without it Qt's posted events pile up.
       if (i % 4096 == 0) QApplication::processEvents();
     }
@@ -71,6 +80,22 @@ BENCHMARK(BM_InsertAndRepaint)
     ->Iterations(5000)
     ->Unit(benchmark::kMicrosecond);
 
+void BM_InsertAndRepaintWithControlBytes(benchmark::State& state) {
+  Filled& filled = ListOf(static_cast<std::size_t>(state.range(0)), kControlRow);
+  TLineListBox& list = *filled.list;
+  list.verticalScrollBar()->setValue(0);
+  for (auto _ : state) {
+    list.Insert(kControlRow);
+    QApplication::processEvents();
+  }
+  state.counters["heap_bytes_per_row"] = filled.bytesPerRow;
+}
+BENCHMARK(BM_InsertAndRepaintWithControlBytes)
+    ->Arg(1000)
+    ->Arg(1000000)
+    ->Iterations(5000)
+    ->Unit(benchmark::kMicrosecond);
+
 // The same while the operator reads further down: the rows in view do not change.
 void BM_InsertWhileScrolledAway(benchmark::State& state) {
   TLineListBox& list = *ListOf(static_cast<std::size_t>(state.range(0))).list;
@@ -85,6 +110,14 @@ BENCHMARK(BM_InsertWhileScrolledAway)
     ->Arg(1000000)
     ->Iterations(2000)
     ->Unit(benchmark::kMicrosecond);
+
+// Copying every row of a list of ten million: bounded by kCopyLimit characters, so it
+// costs the same as at a quarter of a million rows.
+void BM_CopyAllRows(benchmark::State& state) {
+  TLineListBox& list = *ListOf(static_cast<std::size_t>(state.range(0))).list;
+  for (auto _ : state) list.CopyAllRows();
+}
+BENCHMARK(BM_CopyAllRows)->Arg(10000000)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // A reply block through the main window's handler into its reply list, with the painting
 // and flushing of the whole window that follows, as one poll tick brings it.

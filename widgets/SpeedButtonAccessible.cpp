@@ -41,6 +41,8 @@ void SpeedButtonAccessible::doAction(const QString& actionName) {
   if (!Button()->isEnabled()) return;
   if (actionName == QAccessibleActionInterface::pressAction() ||
       actionName == QAccessibleActionInterface::toggleAction()) {
-    Button()->click();
+    // The click comes after the call returns: a click that opens a dialog runs its modal
+    // loop inside, and a screen reader waiting for the call would hang until it closed.
+    QMetaObject::invokeMethod(Button(), &QAbstractButton::click, Qt::QueuedConnection);
   }
 }

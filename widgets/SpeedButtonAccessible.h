@@ -1,7 +1,7 @@
 // A speed button as assistive technology sees it: a button (or, in a switch group, a radio
-// button with its checked state) whose one action presses it, as a mouse click would. Qt's
-// own interface offers only "Toggle" for a checkable button, which changes its state
-// without raising its click.
+// button with its checked state) whose one action presses it, as a mouse click would, just
+// after the action returns. Qt's own interface offers only "Toggle" for a checkable button,
+// which changes its state without raising its click.
 #pragma once
 
 #include <QAccessibleWidget>

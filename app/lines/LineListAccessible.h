@@ -1,5 +1,5 @@
 // The line list as assistive technology sees it: a list whose children are its rows, with
-// each row's text (control bytes named as the list draws them), selection and focus. Row
+// each row's text (control bytes read as their Unicode control pictures), selection and focus. Row
 // interfaces are made only when a client asks for them and released once their row is
 // neither in view nor selected, so that announcing every new row keeps no object per row:
 // a list of ten million rows costs the same with a screen reader attached as without.

@@ -1,16 +1,20 @@
 #include "lines/LineListBox.h"
 
 #include <QAccessible>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
-#include <cmath>
 
 #include "lines/LineListAccessible.h"
 #include "lines/LineScrollBar.h"
 #include "lines/RowText.h"
+#include "lines/RowsText.h"
 #include "text/Cp1251.h"
 
 namespace {
@@ -20,7 +24,12 @@ constexpr int kScrollBarDelayMs = 150;
 }  // namespace
 
 TLineListBox::TLineListBox(const QString& heading, QWidget* parent)
-    : QAbstractScrollArea(parent), store_(cp1251::Encode(heading).value_or(std::string())) {
+    : QAbstractScrollArea(parent),
+      store_(cp1251::Encode(heading).value_or(std::string())),
+      painter_(font(), palette(), devicePixelRatioF()),
+      menu_(new QMenu(this)),
+      copyRow_(menu_->addAction(QStringLiteral("Copy"))),
+      copyAll_(menu_->addAction(QStringLiteral("Copy all"))) {
   static const bool factoryInstalled = [] {
     QAccessible::installFactory(&LineListAccessible::Factory);
     return true;
@@ -41,6 +50,12 @@ TLineListBox::TLineListBox(const QString& heading, QWidget* parent)
   scrollBarTimer_.setSingleShot(true);
   scrollBarTimer_.setInterval(kScrollBarDelayMs);
   connect(&scrollBarTimer_, &QTimer::timeout, this, &TLineListBox::CatchUpScrollBars);
+  // The shortcut is shown in the menu and works while it is open; in the list itself Ctrl+C
+  // is taken by keyPressEvent.
+  copyRow_->setShortcut(QKeySequence::Copy);
+  copyRow_->setShortcutContext(Qt::WidgetShortcut);
+  connect(copyRow_, &QAction::triggered, this, &TLineListBox::CopySelectedRow);
+  connect(copyAll_, &QAction::triggered, this, &TLineListBox::CopyAllRows);
   UpdateFontMetrics();
 }
 
@@ -48,7 +63,7 @@ QString TLineListBox::RowDisplayText(std::size_t row) const { return RowText(sto
 
 void TLineListBox::Insert(std::string_view bytes) {
   store_.Insert(bytes);
-  widest_ = std::max(widest_, WidthOf(bytes));
+  widest_ = std::max(widest_, painter_.WidthOf(bytes));
   QScrollBar* bar = verticalScrollBar();
   const int top = bar->value();
   if (top > 0) {
@@ -163,30 +178,22 @@ void TLineListBox::EnsureVisible(std::size_t row) {
   }
 }
 
-qreal TLineListBox::WidthOf(std::string_view bytes) const {
-  qreal width = 0;
-  for (const char byte : bytes) width += advance_[static_cast<unsigned char>(byte)];
-  return width;
-}
-
 void TLineListBox::UpdateFontMetrics() {
-  const QFontMetricsF metrics(font());
-  rowHeight_ = std::max(1, static_cast<int>(std::ceil(metrics.height())) + 1);
-  // Each byte is one character of its own, so a row's width is the sum of its characters'
-  // advances: no text shaping per row, and a long row is drawn from its first visible byte.
-  for (int byte = 0; byte < 256; ++byte) {
-    const char one = static_cast<char>(byte);
-    advance_[static_cast<std::size_t>(byte)] = metrics.horizontalAdvance(RowText({&one, 1}));
-  }
+  painter_ = RowPainter(font(), palette(), viewport()->devicePixelRatioF());
+  rowHeight_ = painter_.RowHeight();
   widest_ = 0;  // a new font comes before rows in practice; measuring them all is fine
   for (std::size_t row = 0; row < store_.RowCount(); ++row) {
-    widest_ = std::max(widest_, WidthOf(store_.Row(row)));
+    widest_ = std::max(widest_, painter_.WidthOf(store_.Row(row)));
   }
   UpdateScrollBars();
   viewport()->update();
 }
 
 void TLineListBox::paintEvent(QPaintEvent* event) {
+  if (painter_.Marks().DevicePixelRatio() != viewport()->devicePixelRatioF()) {
+    // Moved to a screen of another pixel density: the marks are drawn again for it.
+    painter_ = RowPainter(font(), palette(), viewport()->devicePixelRatioF());
+  }
   QPainter painter(viewport());
   const QPalette& pal = palette();
   const std::size_t top = TopRow();
@@ -198,28 +205,11 @@ void TLineListBox::paintEvent(QPaintEvent* event) {
                 top + static_cast<std::size_t>(std::max(0, dirty.bottom()) / rowHeight_) + 1});
   const std::optional<std::size_t> selected = SelectedRow();
   const qreal scrolled = horizontalScrollBar()->value();
-  const qreal visibleWidth = viewport()->width();
-  const QFontMetrics metrics = fontMetrics();
-  const int baseline = (rowHeight_ - metrics.height()) / 2 + metrics.ascent();
-  painter.setFont(font());
   for (std::size_t row = first; row < last; ++row) {
     const QRect rect(0, static_cast<int>(row - top) * rowHeight_, viewport()->width(), rowHeight_);
     const bool isSelected = selected && *selected == row;
     if (isSelected) painter.fillRect(rect, pal.brush(QPalette::Highlight));
-    painter.setPen(pal.color(isSelected ? QPalette::HighlightedText : QPalette::Text));
-    // Draw only the bytes that fall within the view.
-    const std::string bytes = store_.Row(row);
-    qreal x = 2 - scrolled;
-    std::size_t begin = 0;
-    while (begin < bytes.size() && x + advance_[static_cast<unsigned char>(bytes[begin])] < 0) {
-      x += advance_[static_cast<unsigned char>(bytes[begin++])];
-    }
-    std::size_t end = begin;
-    for (qreal right = x; end < bytes.size() && right < visibleWidth; ++end) {
-      right += advance_[static_cast<unsigned char>(bytes[end])];
-    }
-    painter.drawText(QPointF(x, rect.top() + baseline),
-                     RowText(std::string_view(bytes).substr(begin, end - begin)));
+    painter_.Paint(painter, rect, 2 - scrolled, store_.Row(row), isSelected);
     if (isSelected && hasFocus()) {
       painter.setPen(QPen(pal.color(QPalette::HighlightedText), 1, Qt::DotLine));
       painter.drawRect(rect.adjusted(0, 0, -1, -1));
@@ -241,6 +231,11 @@ void TLineListBox::resizeEvent(QResizeEvent* event) {
 void TLineListBox::changeEvent(QEvent* event) {
   QAbstractScrollArea::changeEvent(event);
   if (event->type() == QEvent::FontChange) UpdateFontMetrics();
+  if (event->type() == QEvent::PaletteChange) {
+    // The marks take the new colours; their widths stay, so the rows need no measuring.
+    painter_ = RowPainter(font(), palette(), viewport()->devicePixelRatioF());
+    viewport()->update();
+  }
 }
 
 void TLineListBox::focusInEvent(QFocusEvent* event) {
@@ -257,6 +252,23 @@ void TLineListBox::keyPressEvent(QKeyEvent* event) {
   const std::size_t rows = store_.RowCount();
   const std::size_t current = SelectedRow().value_or(0);
   const std::size_t page = std::max<std::size_t>(1, RowsInView() - 1);
+  if (event->matches(QKeySequence::Copy)) {
+    CopySelectedRow();
+    event->accept();
+    return;
+  }
+  if (event->key() == Qt::Key_Menu ||
+      (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)) {
+    // At the selected row when it is in view, else at the list's top left corner.
+    QPoint at(rowHeight_, rowHeight_ / 2);
+    if (const auto selected = SelectedRow();
+        selected && *selected >= TopRow() && *selected < TopRow() + RowsInView()) {
+      at.ry() += static_cast<int>(*selected - TopRow()) * rowHeight_;
+    }
+    ShowMenu(viewport()->mapToGlobal(at));
+    event->accept();
+    return;
+  }
   std::size_t target = current;
   switch (event->key()) {
     case Qt::Key_Up:
@@ -289,4 +301,33 @@ void TLineListBox::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
   const std::size_t row = TopRow() + static_cast<std::size_t>(event->position().y()) / rowHeight_;
   if (row < store_.RowCount()) SelectRow(row);
+}
+
+void TLineListBox::contextMenuEvent(QContextMenuEvent* event) {
+  ShowMenu(event->globalPos());
+  event->accept();
+}
+
+void TLineListBox::ShowMenu(const QPoint& globalPos) {
+  copyRow_->setEnabled(SelectedRow().has_value());
+  // Say so in the item when copying every row would stop at the limit.
+  const std::size_t below = store_.RowCount() - 1;
+  const std::size_t fit = RowsWithin(store_);
+  copyAll_->setText(fit == below ? QStringLiteral("Copy all")
+                                 : QStringLiteral("Copy all (newest %1 rows)").arg(fit));
+  copyAll_->setEnabled(below > 0);
+  // Not modal: a second request while it is open (the Menu key also arrives as a context
+  // menu event on some platforms) only moves it.
+  menu_->popup(globalPos);
+}
+
+void TLineListBox::CopySelectedRow() {
+  const auto row = SelectedRow();
+  if (!row) return;
+  QGuiApplication::clipboard()->setText(RowClipboardText(store_.Row(*row)));
+}
+
+void TLineListBox::CopyAllRows() {
+  if (store_.RowCount() < 2) return;
+  QGuiApplication::clipboard()->setText(AllRowsText(store_).Text);
 }

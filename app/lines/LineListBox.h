@@ -1,17 +1,21 @@
 // A list box for a line list: paints only the rows in view (all of one height), so an
 // insert costs the same however many rows there are. Single selection, keyboard
 // navigation, mouse wheel and scroll bars. While the operator has scrolled away from the
-// top, new rows do not move the rows being read.
+// top, new rows do not move the rows being read. Ctrl+C and the context menu (also on the
+// Menu key and Shift+F10) copy the selected row or every row; nothing else changes a row.
 #pragma once
 
 #include <QAbstractScrollArea>
 #include <QTimer>
-#include <array>
 #include <optional>
 #include <string_view>
 #include <utility>
 
 #include "lines/LineStore.h"
+#include "lines/RowPainter.h"
+
+class QAction;
+class QMenu;
 
 class TLineListBox : public QAbstractScrollArea {
   Q_OBJECT
@@ -33,6 +37,13 @@ class TLineListBox : public QAbstractScrollArea {
   std::size_t TopRow() const;
   int RowHeight() const { return rowHeight_; }
   std::size_t RowsInView() const;
+  // How rows are drawn in the list's font now.
+  const RowPainter& Painter() const { return painter_; }
+
+  // Put the selected row, or every row below the heading (newest first, up to kCopyLimit
+  // characters), on the clipboard.
+  void CopySelectedRow();
+  void CopyAllRows();
 
   // Brings the scroll bars up to date now. While rows pour in at the top their range is
   // updated a few times a second rather than at every row.
@@ -47,6 +58,7 @@ class TLineListBox : public QAbstractScrollArea {
   void changeEvent(QEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   void UpdateFontMetrics();
@@ -54,12 +66,12 @@ class TLineListBox : public QAbstractScrollArea {
   std::pair<int, int> VerticalRange() const;  // maximum and page step for the rows now
   int HorizontalMaximum() const;
   void EnsureVisible(std::size_t row);
-  qreal WidthOf(std::string_view bytes) const;
+  void ShowMenu(const QPoint& globalPos);
 
   LineStore store_;
+  RowPainter painter_;
   int rowHeight_ = 13;
-  std::array<qreal, 256> advance_{};  // the width of each byte's character in this font
-  qreal widest_ = 0;                  // the widest row's width, for the horizontal bar
+  qreal widest_ = 0;  // the widest row's width, for the horizontal bar
   QTimer scrollBarTimer_;
   // Set while an insert moves the scroll position along with the rows being read: the
   // pixels on screen stay as they are.
@@ -69,4 +81,7 @@ class TLineListBox : public QAbstractScrollArea {
   // Held as the arrival index of the line; kHeading for the heading row.
   static constexpr std::size_t kHeading = static_cast<std::size_t>(-1);
   std::optional<std::size_t> selected_;
+  QMenu* menu_;
+  QAction* copyRow_;
+  QAction* copyAll_;
 };

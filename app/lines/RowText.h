@@ -1,5 +1,7 @@
-// How a row's bytes are drawn: one character per byte through the code page, with control
-// bytes as visible symbols so that a row never breaks across lines.
+// A row's text as assistive technology reads it: one character per byte through the code
+// page, with control bytes as their Unicode control pictures (U+2400 to U+2421), which a
+// screen reader names ("symbol for line feed"), so that a row never breaks across lines.
+// The list itself draws control bytes as marks of its own (RowPainter).
 #pragma once
 
 #include <QString>

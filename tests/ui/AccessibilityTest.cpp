@@ -6,9 +6,11 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "ComboList.h"
 #include "ErrorBox.h"
@@ -139,19 +141,77 @@ class AccessibilityTest : public QObject {
     QVERIFY(send != nullptr);
     QCOMPARE(send->role(), QAccessible::Button);
 
-    // Out of the keyboard order, but pressable through accessibility: pressing clicks.
+    // Out of the keyboard order, but pressable through accessibility: pressing clicks, just
+    // after the press returns.
     QAccessibleInterface* on = QAccessible::queryAccessibleInterface(win.BtnPortOn);
     QVERIFY(on != nullptr);
     QVERIFY(on->actionInterface() != nullptr);
     QCOMPARE(on->actionInterface()->actionNames(),
              QStringList{QAccessibleActionInterface::pressAction()});
+    int clicks = 0;
+    connect(win.BtnPortOn, &QAbstractButton::clicked, [&clicks] { ++clicks; });
     on->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(clicks, 0);
+    QTRY_COMPARE(clicks, 1);
     QVERIFY(win.COMPort->IsPortOpen());
     QVERIFY(win.BtnSend->isEnabled());
     QVERIFY(on->state().checked);
     // Pressing the button that is already down clicks again and keeps it down.
     on->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_COMPARE(clicks, 2);
     QVERIFY(win.BtnPortOn->isChecked());
+  }
+
+  void aPressReturnsBeforeTheDialogItOpens_data() {
+    QTest::addColumn<QString>("button");
+    QTest::newRow("Програмный буфер") << QStringLiteral("BtnHWCfg");
+    QTest::newRow("Конфигурация порта") << QStringLiteral("BtnSWCfg");
+    QTest::newRow("Конфигурация модуля") << QStringLiteral("BtnMaster");
+    QTest::newRow("ON that fails") << QStringLiteral("BtnPortOn");
+  }
+  void aPressReturnsBeforeTheDialogItOpens() {
+    QFETCH(QString, button);
+    FakeCommApi api;
+    api.OpenFails = true;
+    TFrmMain win(api);
+    TFrmSetUp setUp;
+    TFrmConfig config;
+    TFrmMaster master;
+    // The program-wide dialogs, for as long as the test runs.
+    struct Forms {
+      Forms(TFrmSetUp* s, TFrmConfig* c, TFrmMaster* m) { Set(s, c, m); }
+      ~Forms() { Set(nullptr, nullptr, nullptr); }
+      static void Set(TFrmSetUp* s, TFrmConfig* c, TFrmMaster* m) {
+        FrmSetUp = s;
+        FrmConfig = c;
+        FrmMaster = m;
+      }
+    } forms(&setUp, &config, &master);
+    win.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&win));
+
+    // Whatever opens modally (a dialog or the error box) notes whether the press had
+    // returned by then, and is closed. A press that clicked inside the call would run the
+    // modal loop there: this closes it all the same, so the test fails instead of hanging.
+    bool returned = false;
+    std::optional<bool> openedAfterReturn;
+    QTimer closer;
+    closer.setInterval(10);
+    connect(&closer, &QTimer::timeout, [&] {
+      if (QWidget* modal = QApplication::activeModalWidget()) {
+        if (!openedAfterReturn) openedAfterReturn = returned;
+        modal->close();
+      }
+    });
+    closer.start();
+    auto* target = win.findChild<QAbstractButton*>(button);
+    QVERIFY(target != nullptr);
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(target);
+    iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    returned = true;
+    QTRY_VERIFY(openedAfterReturn.has_value());
+    QVERIFY(*openedAfterReturn);
+    QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
   }
 
   void theErrorBoxCanBeRead() {

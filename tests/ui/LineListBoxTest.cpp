@@ -1,10 +1,61 @@
-// The line list: rows newest first under the heading, exact bytes, visible control
-// symbols, selection and scrolling that hold still while rows arrive.
+// The line list: rows newest first under the heading, exact bytes, control bytes drawn as
+// marks of the list's own, selection and scrolling that hold still while rows arrive, and
+// copying rows. Run with only the fonts that scripts/deps installs (installed-fonts.conf).
+#include <QClipboard>
+#include <QMenu>
+#include <QPainter>
 #include <QScrollBar>
 #include <QtTest>
+#include <map>
+#include <set>
 
+#include "Fonts.h"
+#include "lines/ControlBytes.h"
 #include "lines/LineListBox.h"
+#include "lines/RowPainter.h"
 #include "lines/RowText.h"
+#include "lines/RowsText.h"
+#include "text/Cp1251.h"
+
+namespace {
+
+std::string Bytes(const QString& text) { return cp1251::Encode(text).value(); }
+
+// One row painted into an image three rows tall, in the middle band, on white; what is
+// drawn is black.
+QImage PaintedRow(const RowPainter& painter, std::string_view bytes, int width = 48) {
+  const int height = painter.RowHeight();
+  QImage image(width, 3 * height, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter p(&image);
+  painter.Paint(p, QRect(0, height, width, height), 2, bytes, false);
+  return image;
+}
+
+// The smallest rectangle holding every pixel that is not white.
+QRect Ink(const QImage& image) {
+  QRect ink;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if (image.pixel(x, y) != qRgb(255, 255, 255)) ink |= QRect(x, y, 1, 1);
+    }
+  }
+  return ink;
+}
+
+QByteArray Pixels(const QImage& image) {
+  return {reinterpret_cast<const char*>(image.constBits()),
+          static_cast<qsizetype>(image.sizeInBytes())};
+}
+
+QPalette BlackOnWhite() {
+  QPalette palette;
+  palette.setColor(QPalette::Text, Qt::black);
+  palette.setColor(QPalette::HighlightedText, Qt::white);
+  return palette;
+}
+
+}  // namespace
 
 class LineListBoxTest : public QObject {
   Q_OBJECT
@@ -23,7 +74,7 @@ class LineListBoxTest : public QObject {
     QCOMPARE(list.Store().Row(3), std::string("first"));
   }
 
-  void controlBytesAreDrawnAsVisibleSymbols_data() {
+  void accessibilityReadsControlBytesAsTheirSymbols_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("shown");
     QTest::newRow("line feed") << QByteArray("OK\n") << QStringLiteral("OK\u240A");
@@ -31,11 +82,85 @@ class LineListBoxTest : public QObject {
     QTest::newRow("escape and del") << QByteArray("\x1b\x7f") << QStringLiteral("\u241B\u2421");
     QTest::newRow("cyrillic") << QByteArray("\xcf\xf0\xe8\xe2\xe5\xf2") << QStringLiteral("Привет");
   }
-  void controlBytesAreDrawnAsVisibleSymbols() {
+  void accessibilityReadsControlBytesAsTheirSymbols() {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, shown);
     QCOMPARE(RowText(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))),
              shown);
+  }
+
+  void everyControlByteHasAMarkOfItsOwn() {
+    const RowPainter painter(FormFont(true), BlackOnWhite(), 1);
+    const int height = painter.RowHeight();
+    // What the font draws for a character that it lacks.
+    QImage missing(48, 3 * height, QImage::Format_RGB32);
+    missing.fill(Qt::white);
+    {
+      QPainter p(&missing);
+      p.setFont(FormFont(true));
+      p.setPen(Qt::black);
+      p.drawText(QPointF(2, height + QFontMetrics(FormFont(true)).ascent()),
+                 QStringLiteral("\uE000"));
+    }
+    QVERIFY(!Ink(missing).isEmpty());
+
+    std::map<QByteArray, int> printable;  // image -> byte
+    for (int byte = 0; byte < 256; ++byte) {
+      const char one = static_cast<char>(byte);
+      if (!IsControlByte(static_cast<unsigned char>(byte))) {
+        printable.emplace(Pixels(PaintedRow(painter, {&one, 1})), byte);
+      }
+    }
+    std::map<QByteArray, int> marks;
+    for (int byte = 0; byte < 256; ++byte) {
+      if (!IsControlByte(static_cast<unsigned char>(byte))) continue;
+      const char one = static_cast<char>(byte);
+      const QImage image = PaintedRow(painter, {&one, 1});
+      const QString name = ControlByteName(static_cast<unsigned char>(byte));
+      QVERIFY2(!name.isEmpty(), qPrintable(QString::number(byte, 16)));
+      const QByteArray pixels = Pixels(image);
+      QVERIFY2(marks.emplace(pixels, byte).second,
+               qPrintable(
+                   QStringLiteral("%1 looks like %2").arg(byte, 0, 16).arg(marks[pixels], 0, 16)));
+      QVERIFY2(pixels != Pixels(missing), qPrintable(name));
+      QVERIFY2(!printable.count(pixels), qPrintable(name));
+
+      // In the row's height: the frame spans it but for a pixel above and below, and
+      // nothing spills into the rows around it.
+      const QRect ink = Ink(image);
+      QCOMPARE(painter.Marks().Mark(static_cast<unsigned char>(byte), false).height(), height);
+      QVERIFY2(ink.top() >= height && ink.bottom() < 2 * height, qPrintable(name));
+      QVERIFY2(ink.height() >= height - 2, qPrintable(name));
+      // As wide as the list counts it for its scroll bar, margins of a pixel aside.
+      const qreal advance = painter.Advance(static_cast<unsigned char>(byte));
+      QVERIFY2(ink.left() >= 2 && ink.right() < 2 + advance, qPrintable(name));
+      QVERIFY2(ink.width() >= advance - 2, qPrintable(name));
+    }
+    QCOMPARE(marks.size(), std::size_t{34});
+    // The printable characters are all in the installed fonts, too.
+    for (const auto& [pixels, byte] : printable)
+      QVERIFY2(pixels != Pixels(missing), qPrintable(QString::number(byte, 16)));
+  }
+
+  void aRowIsAsWideAsItsBytesDrawn() {
+    TLineListBox list(QStringLiteral("H"));
+    list.setFont(FormFont(true));
+    const RowPainter& painter = list.Painter();
+    const std::string row = Bytes(QStringLiteral("OK")) + "\r\n" + std::string(1, '\0') + "\x1b\t" +
+                            Bytes(QStringLiteral("Привет"));
+    qreal sum = 0;
+    for (const char byte : row) sum += painter.Advance(static_cast<unsigned char>(byte));
+    QCOMPARE(painter.WidthOf(row), sum);
+    const QRect ink = Ink(PaintedRow(painter, row, 400));
+    QVERIFY(ink.right() < 2 + sum);
+    QVERIFY(ink.right() >= 2 + sum - 3);  // the last letter's own side bearing
+
+    // The horizontal scroll bar reaches the end of the widest row.
+    list.resize(100, 10 * list.RowHeight());
+    list.show();
+    list.Insert(row);
+    list.UpdateScrollBars();
+    QVERIFY(list.horizontalScrollBar()->maximum() + list.viewport()->width() >= 2 + sum);
   }
 
   void newRowsDoNotMoveWhatTheOperatorIsReading() {
@@ -152,6 +277,133 @@ class LineListBoxTest : public QObject {
       store.Insert(lines.back());
     }
     for (int i = 0; i < 40; ++i) QCOMPARE(store.Row(40 - i), lines[i]);
+  }
+
+  void copyingPutsRowsOnTheClipboardAsTheyAre() {
+    TLineListBox list(QStringLiteral("ОТВЕТ:"));
+    list.show();
+    list.Insert("first");
+    list.Insert(Bytes(QStringLiteral("OK\nПривет\t!")));
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    QTest::keyClick(&list, Qt::Key_C, Qt::ControlModifier);  // nothing selected: nothing
+    QCOMPARE(clipboard->text(), QString());
+
+    list.SelectRow(1);
+    QTest::keyClick(&list, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(clipboard->text(), QStringLiteral("OK\nПривет\t!"));
+    list.CopyAllRows();
+    QCOMPARE(clipboard->text(), QStringLiteral("OK\nПривет\t!\nfirst\n"));
+    list.Insert(std::string("a\0b", 3));
+    list.SelectRow(1);
+    list.CopySelectedRow();
+    QCOMPARE(clipboard->text(), QString("a") + QChar(0) + "b");
+  }
+
+  void theMenuOpensFromTheKeyboardAndCopies_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Menu") << int(Qt::Key_Menu) << int(Qt::NoModifier);
+    QTest::newRow("Shift+F10") << int(Qt::Key_F10) << int(Qt::ShiftModifier);
+  }
+  void theMenuOpensFromTheKeyboardAndCopies() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    TLineListBox list(QStringLiteral("ОТВЕТ:"));
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    list.Insert("older");
+    list.Insert(Bytes(QStringLiteral("Привет\n")));
+    QTest::keyClick(&list, static_cast<Qt::Key>(key), Qt::KeyboardModifiers(modifiers));
+    auto* menu = list.findChild<QMenu*>();
+    QVERIFY(menu != nullptr);
+    QTRY_VERIFY(menu->isVisible());
+    QStringList items;
+    for (QAction* action : menu->actions()) items << action->text();
+    QCOMPARE(items, (QStringList{"Copy", "Copy all"}));  // nothing that edits or removes
+    QVERIFY(!menu->actions()[0]->isEnabled());           // no row selected yet
+    menu->actions()[1]->trigger();
+    menu->hide();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Привет\n\nolder\n"));
+
+    list.SelectRow(2);
+    QTest::keyClick(&list, static_cast<Qt::Key>(key), Qt::KeyboardModifiers(modifiers));
+    QTRY_VERIFY(menu->isVisible());
+    QVERIFY(menu->actions()[0]->isEnabled());
+    menu->actions()[0]->trigger();
+    menu->hide();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("older"));
+  }
+
+  void copyingEveryRowTakesTheNewestWholeRowsWithinTheLimit_data() {
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("whole");
+    // Rows as shown: "", "c", "ab"; each takes its characters and a line feed.
+    QTest::newRow("all fit exactly") << 6 << QStringLiteral("\nc\nab\n") << true;
+    QTest::newRow("one short") << 5 << QStringLiteral("\nc\n") << false;
+    QTest::newRow("only the empty row") << 2 << QStringLiteral("\n") << false;
+    QTest::newRow("none") << 0 << QString() << false;
+  }
+  void copyingEveryRowTakesTheNewestWholeRowsWithinTheLimit() {
+    QFETCH(int, limit);
+    QFETCH(QString, text);
+    QFETCH(bool, whole);
+    LineStore store("H");
+    store.Insert("ab");
+    store.Insert("c");
+    store.Insert("");
+    const RowsText rows = AllRowsText(store, static_cast<std::size_t>(limit));
+    QCOMPARE(rows.Text, text);
+    QCOMPARE(rows.Whole, whole);
+    QCOMPARE(rows.Rows, static_cast<std::size_t>(text.count(QChar(u'\n'))));
+    QCOMPARE(RowsWithin(store, static_cast<std::size_t>(limit)), rows.Rows);
+  }
+
+  void copyingEveryRowOfAHugeListStopsAtTheLimit() {
+    TLineListBox list(QStringLiteral("ОТВЕТ:"));
+    list.show();
+    const std::size_t rowBytes = std::size_t{1} << 20;
+    for (int i = 0; i < 20; ++i) list.Insert(std::string(rowBytes, static_cast<char>('a' + i)));
+    list.CopyAllRows();
+    const QString text = QGuiApplication::clipboard()->text();
+    QVERIFY(static_cast<std::size_t>(text.size()) <= kCopyLimit);
+    const std::size_t fit = kCopyLimit / (rowBytes + 1);
+    QCOMPARE(static_cast<std::size_t>(text.size()), fit * (rowBytes + 1));
+    QCOMPARE(text.front(), QChar(u't'));  // the newest row first
+    QCOMPARE(text[static_cast<qsizetype>(rowBytes)], QChar(u'\n'));
+    // The menu says that not every row will be copied.
+    QTest::keyClick(&list, Qt::Key_Menu);
+    auto* menu = list.findChild<QMenu*>();
+    QTRY_VERIFY(menu->isVisible());
+    QCOMPARE(menu->actions()[1]->text(), QStringLiteral("Copy all (newest %1 rows)").arg(fit));
+    menu->hide();
+  }
+
+  void aReplyRowWithControlBytesPicture() {
+    // The picture of the reply list in docs/: saved when VARMO_SCREENSHOT names a file.
+    TLineListBox list(QStringLiteral("ОТВЕТ:"));
+    list.setFont(FormFont(true));
+    list.resize(684, 120);
+    list.Insert(Bytes(QStringLiteral("$01M")) + "\r\n");
+    const std::string reply = Bytes(QStringLiteral("OK")) + "\r\n" + std::string(1, '\0') +
+                              "\x1b\t" + Bytes(QStringLiteral("Привет"));
+    list.Insert(reply);
+    std::string everyControl;
+    for (int byte = 0; byte < 256; ++byte) {
+      if (IsControlByte(static_cast<unsigned char>(byte))) everyControl += static_cast<char>(byte);
+    }
+    list.Insert(everyControl.substr(0, 17));
+    list.Insert(everyControl.substr(17));
+    list.Insert(reply);
+    list.SelectRow(1);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    const QImage shot = list.grab().toImage();
+    QVERIFY(!shot.isNull());
+    if (qEnvironmentVariableIsSet("VARMO_SCREENSHOT")) {
+      QVERIFY(shot.save(qEnvironmentVariable("VARMO_SCREENSHOT")));
+    }
   }
 };
 

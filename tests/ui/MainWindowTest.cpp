@@ -255,6 +255,27 @@ class MainWindowTest : public QObject {
     QCOMPARE(win->EdtSend->text(), QStringLiteral("$01M "));
   }
 
+  void returnInTheCommandLineDoesWhatSDoes_data() {
+    QTest::addColumn<bool>("open");
+    QTest::addColumn<int>("key");
+    QTest::newRow("open, Return") << true << int(Qt::Key_Return);
+    QTest::newRow("open, keypad Enter") << true << int(Qt::Key_Enter);
+    QTest::newRow("closed, Return") << false << int(Qt::Key_Return);
+  }
+  void returnInTheCommandLineDoesWhatSDoes() {
+    QFETCH(bool, open);
+    QFETCH(int, key);
+    if (open) Click(win->BtnPortOn);
+    win->EdtSend->setFocus();
+    Type(win->EdtSend, QStringLiteral("$01M"));
+    QTest::keyClick(win->EdtSend, static_cast<Qt::Key>(key));
+    QCOMPARE(Sent(*api), open ? std::string("$01M\r") : std::string());
+    QCOMPARE(win->LBSend->RowCount(), open ? 2u : 1u);
+    QCOMPARE(win->EdtSend->text(), QStringLiteral("$01M"));  // kept for the next send
+    QCOMPARE(QApplication::focusWidget(), win->EdtSend);
+    QVERIFY(boxes.empty());
+  }
+
   void theCommandLineCarriesOnlyTheCodePage() {
     Click(win->BtnPortOn);
     Type(win->EdtSend, QStringLiteral("Тест€漢"));

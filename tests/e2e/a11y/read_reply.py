@@ -1,11 +1,14 @@
 """Works the running terminal through AT-SPI only, as a screen reader user would: presses
-ON, types a command into the command line, presses S, and reads the reply row back."""
+ON, types a command into the command line, presses S, and reads the reply row back; then
+opens the buffer dialog, sets a packet size, presses OK and sees that replies now arrive as
+packets, which add no rows. Usage: read_reply.py SIM_LOG"""
+import pathlib
 import sys
 import time
 
 import pyatspi
 
-DEADLINE = time.monotonic() + 30
+DEADLINE = time.monotonic() + 45
 
 
 def wait_for(what, probe):
@@ -41,6 +44,30 @@ def named(root, name, roles):
         root, lambda node: node.name == name and node.getRoleName() in roles)
 
 
+def showing(node):
+    return node.getState().contains(pyatspi.STATE_SHOWING)
+
+
+def set_packet_size(app, size):
+    """Opens "Програмный буфер", sets Packet Size and presses OK, all through AT-SPI. The
+    press returns before the dialog runs: were it to click inside the call, this script
+    would wait in it until the dialog closed, and nothing would close it."""
+    press(named(app, "Програмный буфер", ("push button",)))
+    dialog = wait_for("the buffer dialog", lambda: next(
+        (node for node in app if node is not None and node.name == "Software Configuration"
+         and showing(node)), None))
+    named(dialog, "Packet Size", ("text", "entry")).queryEditableText().setTextContents(
+        str(size))
+    press(named(dialog, "OK", ("push button",)))
+    wait_for("the buffer dialog to close", lambda: not showing(dialog))
+
+
+def send_command(app, command):
+    line = named(app, "Command line", ("text", "entry"))
+    line.queryEditableText().setTextContents(command)
+    press(named(app, "S", ("push button",)))
+
+
 app = wait_for("the terminal", application)
 on = wait_for("ON", lambda: named(app, "ON", ("radio button",)))
 press(on)
@@ -60,4 +87,20 @@ request = requests.getChildAtIndex(1).name
 print(f"heading {heading!r}, request {request!r}, reply {reply!r}")
 if heading != "ОТВЕТ:" or request != "$01M" or reply != "$01M\u240a":
     sys.exit("FAIL: unexpected rows")
-print("PASS: the reply was read back through AT-SPI")
+print("the reply was read back through AT-SPI")
+
+# Replies of exactly the packet size go to the packet handler, which the window leaves
+# unbound: "$01A" is answered with 6 bytes ("$01A" CR LF) and adds no row.
+sim_log = pathlib.Path(sys.argv[1])
+set_packet_size(app, 6)
+send_command(app, "$01A")
+wait_for("the module to answer $01A", lambda: "rx $01A\\r" in sim_log.read_text())
+time.sleep(0.5)  # a few poll ticks: the answer is read as a packet before the size changes
+set_packet_size(app, -1)
+send_command(app, "$01B")
+wait_for("the reply to $01B", lambda: replies.getChildAtIndex(1).name == "$01B\u240a")
+rows = [replies.getChildAtIndex(i).name for i in range(replies.childCount)]
+print(f"reply rows {rows!r}")
+if rows != ["ОТВЕТ:", "$01B\u240a", "$01M\u240a"]:
+    sys.exit("FAIL: a reply of the packet size became a row")
+print("PASS: the buffer dialog was worked through AT-SPI")

@@ -31,13 +31,13 @@ for _ in $(seq 100); do
 done
 
 status=0
-timeout 60 dbus-run-session -- bash -c '
+timeout 90 dbus-run-session -- bash -c '
   /usr/libexec/at-spi-bus-launcher --launch-immediately &
   launcher=$!
   sleep 1
   QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$1" >"$2/terminal.log" 2>&1 &
   term=$!
-  /usr/bin/python3 "$3/read_reply.py"
+  /usr/bin/python3 "$3/read_reply.py" "$2/sim.log"
   result=$?
   kill $term $launcher 2>/dev/null
   exit $result
