@@ -7,6 +7,7 @@
 #include <chrono>
 #include <thread>
 
+#include "CountingPtyDriver.h"
 #include "ManualTimerCommApi.h"
 #include "PtyPort.h"
 #include "SerialDrv.h"
@@ -15,18 +16,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-struct PtyDriver {
-  PtyPort port{1};
-  ManualTimerCommApi api;
-  TSerialPortDriver driver{nullptr, api};
-  std::size_t total = 0;
-
-  PtyDriver() {
-    driver.SetComPort(pnCOM1);
-    driver.SetOnReceiveData(
-        [this](TComponent*, const std::uint8_t*, std::int32_t size) { total += size; });
-    driver.OpenPort();
-  }
+// The counting driver with an adapter that can be pulled out.
+struct PtyDriver : CountingPtyDriver {
   void Unplug() {
     port.Unplug();
     api.Tick();

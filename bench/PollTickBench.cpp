@@ -2,6 +2,7 @@
 // bytes), on a real pseudo-terminal and on the fake device (the driver's own share).
 #include <benchmark/benchmark.h>
 
+#include "CountingPtyDriver.h"
 #include "FakeCommApi.h"
 #include "ManualTimerCommApi.h"
 #include "PtyPort.h"
@@ -9,30 +10,15 @@
 
 namespace {
 
-// A driver open on COM1, bound to a pseudo-terminal, counting the bytes it hands over.
-struct PtyDriver {
-  PtyPort port{1};
-  ManualTimerCommApi api;
-  TSerialPortDriver driver{nullptr, api};
-  std::size_t total = 0;
-
-  PtyDriver() {
-    driver.SetComPort(pnCOM1);
-    driver.SetOnReceiveData(
-        [this](TComponent*, const std::uint8_t*, std::int32_t size) { total += size; });
-    driver.OpenPort();
-  }
-};
-
 void BM_PollTickPtyIdle(benchmark::State& state) {
-  PtyDriver pty;
+  CountingPtyDriver pty;
   for (auto _ : state) pty.api.Tick();
   benchmark::DoNotOptimize(pty.total);
 }
 BENCHMARK(BM_PollTickPtyIdle);
 
 void BM_PollTickPty2048(benchmark::State& state) {
-  PtyDriver pty;
+  CountingPtyDriver pty;
   const std::string block(2048, 'r');
   for (auto _ : state) {
     state.PauseTiming();

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "ManualTimerCommApi.h"
+#include "PtyDriverFixture.h"
 #include "PtyPort.h"
 #include "SerialDrv.h"
 #include "posix/Termios2.h"
@@ -24,32 +25,10 @@ class ClockedCommApi : public ManualTimerCommApi {
   comm::DWORD GetTickCount() override { return Now; }
 };
 
-std::size_t OpenDescriptors() {
-  std::size_t count = 0;
-  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
-    ++count;
-  }
-  return count;
-}
-
 constexpr comm::Handle kFirst = 1;  // the layer's first handle
 
-class LostDeviceTest : public ::testing::Test {
+class LostDeviceTest : public PtyDriverFixture<ClockedCommApi> {
  protected:
-  PtyPort port{1};
-  ClockedCommApi api;
-  std::unique_ptr<TSerialPortDriver> drv = MakeDriver();
-  std::vector<std::string> blocks;
-
-  std::unique_ptr<TSerialPortDriver> MakeDriver() {
-    auto driver = std::make_unique<TSerialPortDriver>(nullptr, api);
-    driver->SetComPort(pnCOM1);
-    driver->SetOnReceiveData([this](TComponent*, const std::uint8_t* data, std::int32_t size) {
-      blocks.emplace_back(reinterpret_cast<const char*>(data), static_cast<std::size_t>(size));
-    });
-    return driver;
-  }
-
   // Pulls the adapter out and lets one poll tick notice.
   void Unplug() {
     port.Unplug();
@@ -177,16 +156,16 @@ TEST_F(LostDeviceTest, ANewDeviceOnTheSameLinkIsReattachedWithTheLastSettings) {
 
 TEST_F(LostDeviceTest, TwentyUnplugsAndReplugsLeaveNoDescriptorBehind) {
   ASSERT_TRUE(drv->OpenPort());
-  const std::size_t before = OpenDescriptors();
+  const std::size_t before = OpenDescriptorCount();
   for (int cycle = 0; cycle < 20; ++cycle) {
     Unplug();
     port.Replug();
     ASSERT_LE(TickUntilBack(), 1000u) << "cycle " << cycle;
     ASSERT_EQ(ReceiveFromPeer("cycle " + std::to_string(cycle)), "cycle " + std::to_string(cycle));
   }
-  EXPECT_EQ(OpenDescriptors(), before);
+  EXPECT_EQ(OpenDescriptorCount(), before);
   drv->ClosePort();
-  EXPECT_EQ(OpenDescriptors(), before - 1);
+  EXPECT_EQ(OpenDescriptorCount(), before - 1);
 }
 
 TEST_F(LostDeviceTest, OffWhileLostClosesAndOnOpensOnceTheDeviceIsBack) {

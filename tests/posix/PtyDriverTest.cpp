@@ -10,28 +10,15 @@
 #include <memory>
 
 #include "ManualTimerCommApi.h"
+#include "PtyDriverFixture.h"
 #include "PtyPort.h"
 #include "SerialDrv.h"
 #include "posix/OpenFailureText.h"
 #include "posix/PortNames.h"
 #include "posix/Termios2.h"
 
-class PtyDriverTest : public ::testing::Test {
+class PtyDriverTest : public PtyDriverFixture<ManualTimerCommApi> {
  protected:
-  PtyPort port{1};
-  ManualTimerCommApi api;
-  std::unique_ptr<TSerialPortDriver> drv = MakeDriver();
-  std::vector<std::string> blocks;
-
-  std::unique_ptr<TSerialPortDriver> MakeDriver() {
-    auto driver = std::make_unique<TSerialPortDriver>(nullptr, api);
-    driver->SetComPort(pnCOM1);
-    driver->SetOnReceiveData([this](TComponent*, const std::uint8_t* data, std::int32_t size) {
-      blocks.emplace_back(reinterpret_cast<const char*>(data), static_cast<std::size_t>(size));
-    });
-    return driver;
-  }
-
   termios PeerAttributes() const {
     termios t{};
     EXPECT_EQ(tcgetattr(port.Peer(), &t), 0);
@@ -200,23 +187,13 @@ TEST_F(PtyDriverTest, CloseRestoresTheDeviceAsItWas) {
   EXPECT_EQ(cfgetospeed(&after), cfgetospeed(&before));
 }
 
-namespace {
-std::size_t OpenDescriptors() {
-  std::size_t count = 0;
-  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
-    ++count;
-  }
-  return count;
-}
-}  // namespace
-
 TEST_F(PtyDriverTest, FailedOpensLeaveNoDescriptorBehind) {
   ASSERT_TRUE(drv->OpenPort());
   ManualTimerCommApi other;
   TSerialPortDriver second(nullptr, other);
   const auto nullLink = std::filesystem::path(port.LinkPath()).parent_path() / "COM3";
   std::filesystem::create_symlink("/dev/null", nullLink);
-  const std::size_t before = OpenDescriptors();
+  const std::size_t before = OpenDescriptorCount();
   for (int i = 0; i < 10; ++i) {
     second.SetComPort(pnCOM1);  // held by drv: the lock fails after the open
     EXPECT_FALSE(second.OpenPort());
@@ -225,7 +202,7 @@ TEST_F(PtyDriverTest, FailedOpensLeaveNoDescriptorBehind) {
     EXPECT_FALSE(second.OpenPort());
     EXPECT_EQ(second.LastOpenFailure().Reason, comm::OpenFailureReason::kNotASerialDevice);
   }
-  EXPECT_EQ(OpenDescriptors(), before);
+  EXPECT_EQ(OpenDescriptorCount(), before);
 }
 
 TEST_F(PtyDriverTest, AnOrdinaryUsersPortRefusesEveryOtherOpenUntilClosed) {

@@ -98,3 +98,11 @@ bool WaitForQueued(int fd, int count, int waitMs) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
 }
+
+std::size_t OpenDescriptorCount() {
+  std::size_t count = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    ++count;
+  }
+  return count;
+}

@@ -40,5 +40,8 @@ class PtyPort {
   std::string link_;
 };
 
+// Descriptors this process has open now (/proc/self/fd), to show that nothing leaks.
+std::size_t OpenDescriptorCount();
+
 // Waits until the port's side has count bytes queued for reading (FIONREAD on fd).
 bool WaitForQueued(int fd, int count, int waitMs = 2000);
