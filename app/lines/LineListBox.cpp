@@ -209,7 +209,8 @@ void TLineListBox::paintEvent(QPaintEvent* event) {
     const QRect rect(0, static_cast<int>(row - top) * rowHeight_, viewport()->width(), rowHeight_);
     const bool isSelected = selected && *selected == row;
     if (isSelected) painter.fillRect(rect, pal.brush(QPalette::Highlight));
-    painter_.Paint(painter, rect, 2 - scrolled, store_.Row(row), isSelected);
+    store_.CopyRow(row, rowBytes_);
+    painter_.Paint(painter, rect, 2 - scrolled, rowBytes_, isSelected);
     if (isSelected && hasFocus()) {
       painter.setPen(QPen(pal.color(QPalette::HighlightedText), 1, Qt::DotLine));
       painter.drawRect(rect.adjusted(0, 0, -1, -1));

@@ -8,6 +8,7 @@
 #include <QAbstractScrollArea>
 #include <QTimer>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -70,6 +71,7 @@ class TLineListBox : public QAbstractScrollArea {
 
   LineStore store_;
   RowPainter painter_;
+  std::string rowBytes_;  // the row being painted, kept so that painting allocates nothing
   int rowHeight_ = 13;
   qreal widest_ = 0;  // the widest row's width, for the horizontal bar
   QTimer scrollBarTimer_;

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "Fonts.h"
+#include "lines/ByteGlyphs.h"
 #include "lines/ControlBytes.h"
 #include "lines/LineListBox.h"
 #include "lines/RowPainter.h"
@@ -140,6 +141,67 @@ class LineListBoxTest : public QObject {
     // The printable characters are all in the installed fonts, too.
     for (const auto& [pixels, byte] : printable)
       QVERIFY2(pixels != Pixels(missing), qPrintable(QString::number(byte, 16)));
+  }
+
+  void everyPrintableByteShowsAGlyphOfItsCharacter_data() {
+    QTest::addColumn<QFont>("font");
+    QTest::newRow("the lists' bold") << FormFont(true);
+    QTest::newRow("regular") << FormFont(false);
+    QTest::newRow("serif") << QFont(QStringLiteral("DejaVu Serif"), 12);
+    QTest::newRow("fixed pitch") << QFont(QStringLiteral("Liberation Mono"), 10);
+  }
+  void everyPrintableByteShowsAGlyphOfItsCharacter() {
+    QFETCH(QFont, font);
+    const RowPainter painter(font, BlackOnWhite(), 1);
+    // What the font draws for a character that it lacks.
+    QImage missing(48, 3 * painter.RowHeight(), QImage::Format_RGB32);
+    missing.fill(Qt::white);
+    {
+      QPainter p(&missing);
+      p.setFont(font);
+      p.setPen(Qt::black);
+      p.drawText(QPointF(2, painter.RowHeight() + QFontMetrics(font).ascent()),
+                 QStringLiteral("\uE000"));
+    }
+    // Spaces, and the soft hyphen, which text shows only where a line breaks.
+    const std::set<int> blank = {0x20, 0xA0, 0xAD};
+    for (int byte = 0; byte < 256; ++byte) {
+      const auto b = static_cast<unsigned char>(byte);
+      if (IsControlByte(b)) continue;
+      const char one = static_cast<char>(byte);
+      const QImage image = PaintedRow(painter, {&one, 1});
+      const QString name = QString::number(byte, 16);
+      if (blank.count(byte)) {
+        QVERIFY2(Ink(image).isEmpty(), qPrintable(name));
+        continue;
+      }
+      const ByteGlyphs::Glyph& glyph = painter.Glyphs().Of(b);
+      QVERIFY2(glyph.Drawn && glyph.Index != 0, qPrintable(name));
+      QVERIFY2(!Ink(image).isEmpty(), qPrintable(name));
+      QVERIFY2(Pixels(image) != Pixels(missing), qPrintable(name));
+      QVERIFY2(Ink(image).right() < 2 + painter.Advance(b) + 2, qPrintable(name));
+    }
+  }
+
+  void aCharacterTheFontLacksIsTakenFromAFontThatHasIt() {
+    // Liberation Sans has no chess pieces; DejaVu Sans, also installed, has them.
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(11);
+    const QChar king(u'\u265A');
+    QVERIFY(!QRawFont::fromFont(font).supportsCharacter(king));
+    const ByteGlyphs glyphs(font, [&](unsigned char byte) {
+      return byte == 'K' ? king : byte == 'A' ? QChar(u'A') : QChar();
+    });
+    QCOMPARE(glyphs.Of('A').Font, 0);
+    QCOMPARE(glyphs.Fonts().front().familyName(), QStringLiteral("Liberation Sans"));
+    const ByteGlyphs::Glyph& glyph = glyphs.Of('K');
+    QVERIFY(glyph.Drawn);
+    QCOMPARE(glyph.Font, 1);
+    QCOMPARE(glyphs.Fonts().size(), std::size_t{2});
+    QVERIFY(glyphs.Fonts()[1].supportsCharacter(king));
+    QCOMPARE(glyph.Index, glyphs.Fonts()[1].glyphIndexesForString(QString(king)).value(0));
+    QVERIFY(glyph.Advance > 0);
+    QVERIFY(!glyphs.Of('B').Drawn);
   }
 
   void aRowIsAsWideAsItsBytesDrawn() {
