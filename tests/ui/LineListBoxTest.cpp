@@ -49,6 +49,40 @@ QByteArray Pixels(const QImage& image) {
           static_cast<qsizetype>(image.sizeInBytes())};
 }
 
+// Counts the paints of a widget and gathers what they covered.
+class PaintCounter : public QObject {
+ public:
+  explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+  int Paints = 0;
+  QRegion Painted;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) {
+      ++Paints;
+      Painted |= static_cast<QPaintEvent*>(event)->region();
+    }
+    return false;
+  }
+};
+
+// Lets the work that inserts leave to the event loop run, and then the paint it asks for.
+void LetPaint() {
+  QApplication::processEvents();
+  QApplication::processEvents();
+}
+
+// What the list shows on the screen now, against what a fresh paint of it draws.
+QImage OnScreen(QWidget& widget) {
+  return widget.screen()
+      ->grabWindow(widget.winId())
+      .toImage()
+      .convertToFormat(QImage::Format_RGB32);
+}
+QImage Fresh(QWidget& widget) {
+  return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
 QPalette BlackOnWhite() {
   QPalette palette;
   palette.setColor(QPalette::Text, Qt::black);
@@ -240,6 +274,68 @@ class LineListBoxTest : public QObject {
     const std::string reading = list.Store().Row(40);
     for (int i = 0; i < 5; ++i) list.Insert("more");
     QCOMPARE(list.Store().Row(list.TopRow()), reading);
+  }
+
+  void rowsArrivingBetweenPaintsArePaintedOnce_data() {
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("before");  // what else happened to the list meanwhile
+    QTest::addColumn<int>("paints");
+    QTest::addColumn<int>("paintedRows");  // below the heading; -1 for the whole list
+    QTest::newRow("one") << 1 << "" << 1 << 1;
+    QTest::newRow("three") << 3 << "" << 1 << 3;
+    QTest::newRow("all but one in view") << 8 << "" << 1 << 8;
+    QTest::newRow("more than the view") << 25 << "" << 1 << 25;
+    QTest::newRow("three, a paint of all due") << 3 << "update" << 1 << -1;
+    // A paint before the rows were shifted drew them where they are now: no shift then.
+    QTest::newRow("three, painted at once") << 3 << "repaint" << 2 << -1;
+  }
+  void rowsArrivingBetweenPaintsArePaintedOnce() {
+    QFETCH(int, rows);
+    QFETCH(QString, before);
+    QFETCH(int, paints);
+    QFETCH(int, paintedRows);
+    TLineListBox list(QStringLiteral("ОТВЕТ:"));
+    list.setFont(FormFont(true));
+    list.resize(300, 10 * list.RowHeight() + 4);  // the heading, 9 rows and a bit
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    for (int i = 0; i < 30; ++i) list.Insert("row " + std::to_string(i) + "\r\n");
+    list.SelectRow(4);
+    LetPaint();
+    QCOMPARE(OnScreen(list), Fresh(list));
+
+    PaintCounter counter(list.viewport());
+    for (int i = 0; i < rows; ++i) list.Insert("new " + std::to_string(i) + "\tOK");
+    if (before == "update") list.viewport()->update();
+    if (before == "repaint") list.viewport()->repaint();
+    LetPaint();
+    QCOMPARE(counter.Paints, paints);
+    const int height = list.RowHeight();
+    const QRect expected = paintedRows < 0
+                               ? list.viewport()->rect()
+                               : QRect(0, height, list.viewport()->width(), paintedRows * height)
+                                     .intersected(list.viewport()->rect());
+    QCOMPARE(counter.Painted.boundingRect(), expected);
+    QCOMPARE(OnScreen(list), Fresh(list));
+    QCOMPARE(*list.SelectedRow(), 4u + static_cast<unsigned>(rows));
+  }
+
+  void scrollingBeforeNewRowsArePaintedShowsTheRowsWhereTheyAre() {
+    TLineListBox list(QStringLiteral("H"));
+    list.resize(300, 10 * list.RowHeight() + 4);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    for (int i = 0; i < 30; ++i) list.Insert("row " + std::to_string(i));
+    list.UpdateScrollBars();
+    LetPaint();
+    list.Insert("new");
+    list.Insert("newer");
+    list.verticalScrollBar()->setValue(3);  // before the event loop has shifted the rows
+    LetPaint();
+    QCOMPARE(OnScreen(list), Fresh(list));
+    list.verticalScrollBar()->setValue(0);
+    LetPaint();
+    QCOMPARE(OnScreen(list), Fresh(list));
   }
 
   void theScrollBarCatchesUpWithRowsArrivingAtTheTop() {
