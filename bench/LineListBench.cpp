@@ -97,6 +97,29 @@ BENCHMARK(BM_InsertAndRepaintWithControlBytes)
     ->Iterations(5000)
     ->Unit(benchmark::kMicrosecond);
 
+// Several rows arriving between two paints, as a poll tick that brings several replies
+// does: each insert, then the event loop runs (twice: the rows are shifted, then painted).
+// Not inlined, so that callgrind can count its instructions alone:
+// --toggle-collect='(anonymous namespace)::InsertThenRepaint*'.
+[[gnu::noinline]] void InsertThenRepaint(TLineListBox& list, const std::string& row, int rows) {
+  for (int i = 0; i < rows; ++i) list.Insert(row);
+  QApplication::processEvents();
+  QApplication::processEvents();
+}
+
+void BM_InsertSeveralThenRepaint(benchmark::State& state) {
+  TLineListBox& list = *ListOf(1000).list;
+  list.verticalScrollBar()->setValue(0);
+  QApplication::processEvents();
+  for (auto _ : state) InsertThenRepaint(list, kRow, static_cast<int>(state.range(0)));
+}
+BENCHMARK(BM_InsertSeveralThenRepaint)
+    ->Arg(1)
+    ->Arg(4)
+    ->Arg(16)
+    ->Iterations(2000)
+    ->Unit(benchmark::kMicrosecond);
+
 // The same while the operator reads further down: the rows in view do not change.
 void BM_InsertWhileScrolledAway(benchmark::State& state) {
   TLineListBox& list = *ListOf(static_cast<std::size_t>(state.range(0))).list;
