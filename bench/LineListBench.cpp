@@ -1,10 +1,11 @@
 // One insert into a line list plus the repaint it causes, at 1 thousand, 1 million and
 // 10 million rows, of plain text and of text mixed with control bytes (drawn as marks);
-// and what a row costs in memory.
+// what a row costs in memory; and the painting of a full screen of reply rows.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QScrollBar>
 #include <cstdlib>
 #include <map>
@@ -96,6 +97,29 @@ BENCHMARK(BM_InsertAndRepaintWithControlBytes)
     ->Iterations(5000)
     ->Unit(benchmark::kMicrosecond);
 
+// Several rows arriving between two paints, as a poll tick that brings several replies
+// does: each insert, then the event loop runs (twice: the rows are shifted, then painted).
+// Not inlined, so that callgrind can count its instructions alone:
+// --toggle-collect='(anonymous namespace)::InsertThenRepaint*'.
+[[gnu::noinline]] void InsertThenRepaint(TLineListBox& list, const std::string& row, int rows) {
+  for (int i = 0; i < rows; ++i) list.Insert(row);
+  QApplication::processEvents();
+  QApplication::processEvents();
+}
+
+void BM_InsertSeveralThenRepaint(benchmark::State& state) {
+  TLineListBox& list = *ListOf(1000).list;
+  list.verticalScrollBar()->setValue(0);
+  QApplication::processEvents();
+  for (auto _ : state) InsertThenRepaint(list, kRow, static_cast<int>(state.range(0)));
+}
+BENCHMARK(BM_InsertSeveralThenRepaint)
+    ->Arg(1)
+    ->Arg(4)
+    ->Arg(16)
+    ->Iterations(2000)
+    ->Unit(benchmark::kMicrosecond);
+
 // The same while the operator reads further down: the rows in view do not change.
 void BM_InsertWhileScrolledAway(benchmark::State& state) {
   TLineListBox& list = *ListOf(static_cast<std::size_t>(state.range(0))).list;
@@ -110,6 +134,19 @@ BENCHMARK(BM_InsertWhileScrolledAway)
     ->Arg(1000000)
     ->Iterations(2000)
     ->Unit(benchmark::kMicrosecond);
+
+// Painting every row in view of a full list, as after a resize or a page of scrolling:
+// replies of an eight-channel analog module, each ended by a carriage return.
+void BM_PaintRowsInView(benchmark::State& state) {
+  static const std::string reply = ">+05.123+04.997+00.000+10.000+07.250+03.100+00.010+09.999\r";
+  TLineListBox& list = *ListOf(1000, reply).list;
+  list.verticalScrollBar()->setValue(0);
+  QApplication::processEvents();
+  QImage image(list.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : state) list.viewport()->render(&image);
+  state.counters["rows"] = static_cast<double>(list.RowsInView());
+}
+BENCHMARK(BM_PaintRowsInView)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
 // Copying every row of a list of ten million: bounded by kCopyLimit characters, so it
 // costs the same as at a quarter of a million rows.

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
+#include <utility>
 
 #include "lines/LineListAccessible.h"
 #include "lines/LineScrollBar.h"
@@ -75,16 +76,35 @@ void TLineListBox::Insert(std::string_view bytes) {
     followingInsert_ = false;
   } else {
     if (!scrollBarTimer_.isActive()) scrollBarTimer_.start();
-    // The rows under the heading move down by one: shift their pixels and paint only the
-    // new row, so that an insert costs one row's painting however tall the list is.
-    const QRect below(0, rowHeight_, viewport()->width(), viewport()->height() - rowHeight_);
-    viewport()->scroll(0, rowHeight_, below);
+    // The rows under the heading move down: their pixels are shifted once for all the rows
+    // that arrive before the event loop runs again (CatchUpRows), so that several rows in
+    // one poll tick cost one shift and one paint.
+    if (rowsBehind_++ == 0) {
+      QMetaObject::invokeMethod(this, &TLineListBox::CatchUpRows, Qt::QueuedConnection);
+    }
   }
   if (QAccessible::isActive()) {
     // Announce the new row to a client that is listening.
     QAccessibleEvent created(this, QAccessible::ObjectCreated);
     created.setChild(1);
     QAccessible::updateAccessibility(&created);
+  }
+}
+
+void TLineListBox::CatchUpRows() {
+  const std::size_t rows = std::exchange(rowsBehind_, 0);
+  const bool stale = std::exchange(paintedWhileBehind_, false);
+  if (rows == 0) return;
+  // Shift the rows that stay in view and paint only the new ones; when none stay (or a
+  // paint came first, drawing some rows where they now are), paint every row below the
+  // heading instead.
+  const QRect below(0, rowHeight_, viewport()->width(), viewport()->height() - rowHeight_);
+  const std::size_t rowsBelow =
+      static_cast<std::size_t>((below.height() + rowHeight_ - 1) / rowHeight_);
+  if (stale || rows >= rowsBelow) {
+    viewport()->update(below);
+  } else {
+    viewport()->scroll(0, static_cast<int>(rows) * rowHeight_, below);
   }
 }
 
@@ -194,6 +214,7 @@ void TLineListBox::paintEvent(QPaintEvent* event) {
     // Moved to a screen of another pixel density: the marks are drawn again for it.
     painter_ = RowPainter(font(), palette(), viewport()->devicePixelRatioF());
   }
+  if (rowsBehind_ > 0) paintedWhileBehind_ = true;
   QPainter painter(viewport());
   const QPalette& pal = palette();
   const std::size_t top = TopRow();
@@ -209,7 +230,8 @@ void TLineListBox::paintEvent(QPaintEvent* event) {
     const QRect rect(0, static_cast<int>(row - top) * rowHeight_, viewport()->width(), rowHeight_);
     const bool isSelected = selected && *selected == row;
     if (isSelected) painter.fillRect(rect, pal.brush(QPalette::Highlight));
-    painter_.Paint(painter, rect, 2 - scrolled, store_.Row(row), isSelected);
+    store_.CopyRow(row, rowBytes_);
+    painter_.Paint(painter, rect, 2 - scrolled, rowBytes_, isSelected);
     if (isSelected && hasFocus()) {
       painter.setPen(QPen(pal.color(QPalette::HighlightedText), 1, Qt::DotLine));
       painter.drawRect(rect.adjusted(0, 0, -1, -1));
@@ -219,6 +241,12 @@ void TLineListBox::paintEvent(QPaintEvent* event) {
 
 void TLineListBox::scrollContentsBy(int dx, int dy) {
   if (followingInsert_) return;
+  if (rowsBehind_ > 0) {
+    // The pixels on screen are not yet where the rows are: paint them all.
+    rowsBehind_ = 0;
+    viewport()->update();
+    return;
+  }
   // Move the pixels that stay in view; only what scrolls in is painted.
   viewport()->scroll(dx, dy * rowHeight_);
 }

@@ -8,6 +8,7 @@
 #include <QAbstractScrollArea>
 #include <QTimer>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -62,6 +63,7 @@ class TLineListBox : public QAbstractScrollArea {
 
  private:
   void UpdateFontMetrics();
+  void CatchUpRows();
   void CatchUpScrollBars();
   std::pair<int, int> VerticalRange() const;  // maximum and page step for the rows now
   int HorizontalMaximum() const;
@@ -70,6 +72,7 @@ class TLineListBox : public QAbstractScrollArea {
 
   LineStore store_;
   RowPainter painter_;
+  std::string rowBytes_;  // the row being painted, kept so that painting allocates nothing
   int rowHeight_ = 13;
   qreal widest_ = 0;  // the widest row's width, for the horizontal bar
   QTimer scrollBarTimer_;
@@ -77,6 +80,10 @@ class TLineListBox : public QAbstractScrollArea {
   // pixels on screen stay as they are.
   bool followingInsert_ = false;
   bool scrollBarsBehind_ = false;  // the range was left behind while it showed the same
+  // Rows inserted at the top whose pixels have not been shifted down yet, and whether a
+  // paint has drawn rows at their new places meanwhile.
+  std::size_t rowsBehind_ = 0;
+  bool paintedWhileBehind_ = false;
   // The selection follows its line, not its row number: rows move down as lines arrive.
   // Held as the arrival index of the line; kHeading for the heading row.
   static constexpr std::size_t kHeading = static_cast<std::size_t>(-1);

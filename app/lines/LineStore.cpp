@@ -111,15 +111,26 @@ bool LineStore::Insert(std::string_view bytes) {
 }
 
 std::string LineStore::Row(std::size_t row) const {
-  if (row == 0) return heading_;
+  std::string bytes;
+  CopyRow(row, bytes);
+  return bytes;
+}
+
+void LineStore::CopyRow(std::size_t row, std::string& bytes) const {
+  bytes.clear();
+  if (row == 0) {
+    bytes = heading_;
+    return;
+  }
   if (row > LineCount()) {
-    if (row != LineCount() + 1 || letGo_ == 0) return {};
-    return "[" + std::to_string(letGo_) + " rows were let go to stay within memory]";
+    if (row == LineCount() + 1 && letGo_ > 0) {
+      bytes = "[" + std::to_string(letGo_) + " rows were let go to stay within memory]";
+    }
+    return;
   }
   const std::size_t line = LineOfRow(row);
   std::uint64_t begin = BeginOf(line);
   const std::uint64_t end = EndOf(line);
-  std::string bytes;
   bytes.reserve(static_cast<std::size_t>(end - begin));
   while (begin < end) {
     const std::size_t inChunk = begin % kArenaChunk;
@@ -128,7 +139,6 @@ std::string LineStore::Row(std::size_t row) const {
     bytes.append(arena_[begin / kArenaChunk - arenaFirstChunk_].get() + inChunk, n);
     begin += n;
   }
-  return bytes;
 }
 
 std::size_t LineStore::BytesReserved() const {

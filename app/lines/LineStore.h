@@ -42,6 +42,8 @@ class LineStore {
 
   // The bytes of a shown row (0 is the heading, the last may be the note), copied out.
   std::string Row(std::size_t row) const;
+  // The same into a string kept for the purpose: no allocation once it has room.
+  void CopyRow(std::size_t row, std::string& bytes) const;
 
   // Lines keep their arrival index for good; a shown row (1 is the newest line) maps to it
   // and back. HasLine tells whether a line is still kept.

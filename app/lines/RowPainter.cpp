@@ -1,5 +1,6 @@
 #include "lines/RowPainter.h"
 
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPalette>
@@ -9,19 +10,32 @@
 #include "lines/ControlBytes.h"
 #include "text/Cp1251.h"
 
+// The glyphs gathered for one call to the painter, on the stack of Paint.
+struct RowPainter::Run {
+  std::array<quint32, kRunLength> Glyphs;
+  std::array<QPointF, kRunLength> Positions;
+  std::size_t Count = 0;
+  std::uint8_t Font = 0;
+};
+
 RowPainter::RowPainter(const QFont& font, const QPalette& palette, qreal devicePixelRatio)
-    : font_(font),
-      text_(palette.color(QPalette::Text)),
-      selectedText_(palette.color(QPalette::HighlightedText)) {
+    : text_(palette.color(QPalette::Text)),
+      selectedText_(palette.color(QPalette::HighlightedText)),
+      glyphs_(font, [](unsigned char byte) {
+        return IsControlByte(byte) ? QChar() : cp1251::ToUnicode(byte);
+      }) {
   const QFontMetricsF metrics(font);
   rowHeight_ = std::max(1, static_cast<int>(std::ceil(metrics.height())) + 1);
   const QFontMetrics whole(font);
   baseline_ = (rowHeight_ - whole.height()) / 2 + whole.ascent();
-  marks_ = ControlMarks(font, rowHeight_, text_, selectedText_, devicePixelRatio);
+  marks_ = ControlMarks(font, rowHeight_, text_.color(), selectedText_.color(), devicePixelRatio);
   for (int byte = 0; byte < 256; ++byte) {
     const auto b = static_cast<unsigned char>(byte);
-    advance_[b] = IsControlByte(b) ? marks_.Width(b)
-                                   : metrics.horizontalAdvance(QString(cp1251::ToUnicode(b)));
+    advance_[b] = IsControlByte(b) ? marks_.Width(b) : glyphs_.Of(b).Advance;
+  }
+  for (const QRawFont& raw : glyphs_.Fonts()) {
+    runs_.emplace_back();
+    runs_.back().setRawFont(raw);
   }
 }
 
@@ -34,33 +48,33 @@ qreal RowPainter::WidthOf(std::string_view bytes) const {
 void RowPainter::Paint(QPainter& painter, const QRect& row, qreal x, std::string_view bytes,
                        bool selected) const {
   const auto at = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
-  std::size_t begin = 0;
-  while (begin < bytes.size() && x + advance_[at(begin)] < row.left()) x += advance_[at(begin++)];
-  painter.setFont(font_);
+  std::size_t i = 0;
+  while (i < bytes.size() && x + advance_[at(i)] < row.left()) x += advance_[at(i++)];
   painter.setPen(selected ? selectedText_ : text_);
-  const int baseline = row.top() + baseline_;
+  const qreal baseline = row.top() + baseline_;
   const qreal right = row.right() + 1;
-  // Runs of characters go to the font in one call each; each mark is one pixmap.
-  std::size_t runStart = begin;
-  qreal runX = x;
-  std::size_t i = begin;
+  Run run;
   for (; i < bytes.size() && x < right; ++i) {
     const unsigned char byte = at(i);
     if (IsControlByte(byte)) {
-      DrawRun(painter, runX, baseline, bytes.substr(runStart, i - runStart));
+      Draw(painter, run);  // the glyphs before it first, as they stand in the row
       painter.drawPixmap(QPointF(std::round(x), row.top()), marks_.Mark(byte, selected));
-      runStart = i + 1;
-      runX = x + advance_[byte];
+    } else if (const ByteGlyphs::Glyph& glyph = glyphs_.Of(byte); glyph.Drawn) {
+      if (run.Count == kRunLength || (run.Count > 0 && run.Font != glyph.Font)) Draw(painter, run);
+      run.Font = glyph.Font;
+      run.Glyphs[run.Count] = glyph.Index;
+      run.Positions[run.Count] = QPointF(x, baseline);
+      ++run.Count;
     }
     x += advance_[byte];
   }
-  DrawRun(painter, runX, baseline, bytes.substr(runStart, i - runStart));
+  Draw(painter, run);
 }
 
-void RowPainter::DrawRun(QPainter& painter, qreal x, int baseline, std::string_view bytes) const {
-  if (bytes.empty()) return;
-  run_.resize(static_cast<qsizetype>(bytes.size()));
-  QChar* out = run_.data();
-  for (const char byte : bytes) *out++ = cp1251::ToUnicode(static_cast<unsigned char>(byte));
-  painter.drawText(QPointF(x, baseline), run_);
+void RowPainter::Draw(QPainter& painter, Run& run) const {
+  if (run.Count == 0) return;
+  QGlyphRun& glyphs = runs_[run.Font];
+  glyphs.setRawData(run.Glyphs.data(), run.Positions.data(), static_cast<int>(run.Count));
+  painter.drawGlyphRun(QPointF(0, 0), glyphs);
+  run.Count = 0;
 }

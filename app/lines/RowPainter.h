@@ -1,17 +1,20 @@
-// Draws the bytes of a row: each printable byte as its Windows-1251 character in the list's
-// font, each control byte as its mark. The width of every byte is taken once per font, so a
-// row's width is a sum of its bytes' widths, and a long row is drawn from its first visible
-// byte.
+// Draws the bytes of a row: each printable byte as the glyph of its Windows-1251 character in
+// the list's font, each control byte as its mark. Glyphs, marks and the width of every byte
+// are prepared once per font, so painting a row shapes no text and allocates nothing, a
+// row's width is the sum of its bytes' widths, and a long row is drawn from its first
+// visible byte.
 #pragma once
 
-#include <QColor>
-#include <QFont>
-#include <QString>
+#include <QGlyphRun>
+#include <QPen>
 #include <array>
 #include <string_view>
+#include <vector>
 
+#include "lines/ByteGlyphs.h"
 #include "lines/ControlMarks.h"
 
+class QFont;
 class QPainter;
 class QPalette;
 class QRect;
@@ -24,6 +27,7 @@ class RowPainter {
   qreal Advance(unsigned char byte) const { return advance_[byte]; }
   qreal WidthOf(std::string_view bytes) const;
   const ControlMarks& Marks() const { return marks_; }
+  const ByteGlyphs& Glyphs() const { return glyphs_; }
 
   // Paints the bytes in the row's rectangle with the first byte's left edge at x (left of
   // the rectangle when scrolled across); bytes wholly outside the rectangle are skipped.
@@ -31,14 +35,19 @@ class RowPainter {
              bool selected) const;
 
  private:
-  void DrawRun(QPainter& painter, qreal x, int baseline, std::string_view bytes) const;
+  // Glyphs go to the painter in runs of one font, at most this many at a time: Qt converts
+  // the positions of a run in a buffer of this size on the stack.
+  static constexpr std::size_t kRunLength = 128;
+  struct Run;
+  void Draw(QPainter& painter, Run& run) const;
 
-  QFont font_;
   int rowHeight_ = 0;
   int baseline_ = 0;  // from the row's top
-  QColor text_;
-  QColor selectedText_;
+  QPen text_;
+  QPen selectedText_;
   std::array<qreal, 256> advance_{};
+  ByteGlyphs glyphs_;
   ControlMarks marks_;
-  mutable QString run_;  // reused for every run of characters
+  // One per font of glyphs_, pointed at the glyphs of each run as it is drawn.
+  mutable std::vector<QGlyphRun> runs_;
 };

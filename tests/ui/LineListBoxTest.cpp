@@ -10,6 +10,7 @@
 #include <set>
 
 #include "Fonts.h"
+#include "lines/ByteGlyphs.h"
 #include "lines/ControlBytes.h"
 #include "lines/LineListBox.h"
 #include "lines/RowPainter.h"
@@ -46,6 +47,40 @@ QRect Ink(const QImage& image) {
 QByteArray Pixels(const QImage& image) {
   return {reinterpret_cast<const char*>(image.constBits()),
           static_cast<qsizetype>(image.sizeInBytes())};
+}
+
+// Counts the paints of a widget and gathers what they covered.
+class PaintCounter : public QObject {
+ public:
+  explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+  int Paints = 0;
+  QRegion Painted;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) {
+      ++Paints;
+      Painted |= static_cast<QPaintEvent*>(event)->region();
+    }
+    return false;
+  }
+};
+
+// Lets the work that inserts leave to the event loop run, and then the paint it asks for.
+void LetPaint() {
+  QApplication::processEvents();
+  QApplication::processEvents();
+}
+
+// What the list shows on the screen now, against what a fresh paint of it draws.
+QImage OnScreen(QWidget& widget) {
+  return widget.screen()
+      ->grabWindow(widget.winId())
+      .toImage()
+      .convertToFormat(QImage::Format_RGB32);
+}
+QImage Fresh(QWidget& widget) {
+  return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 QPalette BlackOnWhite() {
@@ -142,6 +177,67 @@ class LineListBoxTest : public QObject {
       QVERIFY2(pixels != Pixels(missing), qPrintable(QString::number(byte, 16)));
   }
 
+  void everyPrintableByteShowsAGlyphOfItsCharacter_data() {
+    QTest::addColumn<QFont>("font");
+    QTest::newRow("the lists' bold") << FormFont(true);
+    QTest::newRow("regular") << FormFont(false);
+    QTest::newRow("serif") << QFont(QStringLiteral("DejaVu Serif"), 12);
+    QTest::newRow("fixed pitch") << QFont(QStringLiteral("Liberation Mono"), 10);
+  }
+  void everyPrintableByteShowsAGlyphOfItsCharacter() {
+    QFETCH(QFont, font);
+    const RowPainter painter(font, BlackOnWhite(), 1);
+    // What the font draws for a character that it lacks.
+    QImage missing(48, 3 * painter.RowHeight(), QImage::Format_RGB32);
+    missing.fill(Qt::white);
+    {
+      QPainter p(&missing);
+      p.setFont(font);
+      p.setPen(Qt::black);
+      p.drawText(QPointF(2, painter.RowHeight() + QFontMetrics(font).ascent()),
+                 QStringLiteral("\uE000"));
+    }
+    // Spaces, and the soft hyphen, which text shows only where a line breaks.
+    const std::set<int> blank = {0x20, 0xA0, 0xAD};
+    for (int byte = 0; byte < 256; ++byte) {
+      const auto b = static_cast<unsigned char>(byte);
+      if (IsControlByte(b)) continue;
+      const char one = static_cast<char>(byte);
+      const QImage image = PaintedRow(painter, {&one, 1});
+      const QString name = QString::number(byte, 16);
+      if (blank.count(byte)) {
+        QVERIFY2(Ink(image).isEmpty(), qPrintable(name));
+        continue;
+      }
+      const ByteGlyphs::Glyph& glyph = painter.Glyphs().Of(b);
+      QVERIFY2(glyph.Drawn && glyph.Index != 0, qPrintable(name));
+      QVERIFY2(!Ink(image).isEmpty(), qPrintable(name));
+      QVERIFY2(Pixels(image) != Pixels(missing), qPrintable(name));
+      QVERIFY2(Ink(image).right() < 2 + painter.Advance(b) + 2, qPrintable(name));
+    }
+  }
+
+  void aCharacterTheFontLacksIsTakenFromAFontThatHasIt() {
+    // Liberation Sans has no chess pieces; DejaVu Sans, also installed, has them.
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(11);
+    const QChar king(u'\u265A');
+    QVERIFY(!QRawFont::fromFont(font).supportsCharacter(king));
+    const ByteGlyphs glyphs(font, [&](unsigned char byte) {
+      return byte == 'K' ? king : byte == 'A' ? QChar(u'A') : QChar();
+    });
+    QCOMPARE(glyphs.Of('A').Font, 0);
+    QCOMPARE(glyphs.Fonts().front().familyName(), QStringLiteral("Liberation Sans"));
+    const ByteGlyphs::Glyph& glyph = glyphs.Of('K');
+    QVERIFY(glyph.Drawn);
+    QCOMPARE(glyph.Font, 1);
+    QCOMPARE(glyphs.Fonts().size(), std::size_t{2});
+    QVERIFY(glyphs.Fonts()[1].supportsCharacter(king));
+    QCOMPARE(glyph.Index, glyphs.Fonts()[1].glyphIndexesForString(QString(king)).value(0));
+    QVERIFY(glyph.Advance > 0);
+    QVERIFY(!glyphs.Of('B').Drawn);
+  }
+
   void aRowIsAsWideAsItsBytesDrawn() {
     TLineListBox list(QStringLiteral("H"));
     list.setFont(FormFont(true));
@@ -178,6 +274,68 @@ class LineListBoxTest : public QObject {
     const std::string reading = list.Store().Row(40);
     for (int i = 0; i < 5; ++i) list.Insert("more");
     QCOMPARE(list.Store().Row(list.TopRow()), reading);
+  }
+
+  void rowsArrivingBetweenPaintsArePaintedOnce_data() {
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("before");  // what else happened to the list meanwhile
+    QTest::addColumn<int>("paints");
+    QTest::addColumn<int>("paintedRows");  // below the heading; -1 for the whole list
+    QTest::newRow("one") << 1 << "" << 1 << 1;
+    QTest::newRow("three") << 3 << "" << 1 << 3;
+    QTest::newRow("all but one in view") << 8 << "" << 1 << 8;
+    QTest::newRow("more than the view") << 25 << "" << 1 << 25;
+    QTest::newRow("three, a paint of all due") << 3 << "update" << 1 << -1;
+    // A paint before the rows were shifted drew them where they are now: no shift then.
+    QTest::newRow("three, painted at once") << 3 << "repaint" << 2 << -1;
+  }
+  void rowsArrivingBetweenPaintsArePaintedOnce() {
+    QFETCH(int, rows);
+    QFETCH(QString, before);
+    QFETCH(int, paints);
+    QFETCH(int, paintedRows);
+    TLineListBox list(QStringLiteral("ОТВЕТ:"));
+    list.setFont(FormFont(true));
+    list.resize(300, 10 * list.RowHeight() + 4);  // the heading, 9 rows and a bit
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    for (int i = 0; i < 30; ++i) list.Insert("row " + std::to_string(i) + "\r\n");
+    list.SelectRow(4);
+    LetPaint();
+    QCOMPARE(OnScreen(list), Fresh(list));
+
+    PaintCounter counter(list.viewport());
+    for (int i = 0; i < rows; ++i) list.Insert("new " + std::to_string(i) + "\tOK");
+    if (before == "update") list.viewport()->update();
+    if (before == "repaint") list.viewport()->repaint();
+    LetPaint();
+    QCOMPARE(counter.Paints, paints);
+    const int height = list.RowHeight();
+    const QRect expected = paintedRows < 0
+                               ? list.viewport()->rect()
+                               : QRect(0, height, list.viewport()->width(), paintedRows * height)
+                                     .intersected(list.viewport()->rect());
+    QCOMPARE(counter.Painted.boundingRect(), expected);
+    QCOMPARE(OnScreen(list), Fresh(list));
+    QCOMPARE(*list.SelectedRow(), 4u + static_cast<unsigned>(rows));
+  }
+
+  void scrollingBeforeNewRowsArePaintedShowsTheRowsWhereTheyAre() {
+    TLineListBox list(QStringLiteral("H"));
+    list.resize(300, 10 * list.RowHeight() + 4);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    for (int i = 0; i < 30; ++i) list.Insert("row " + std::to_string(i));
+    list.UpdateScrollBars();
+    LetPaint();
+    list.Insert("new");
+    list.Insert("newer");
+    list.verticalScrollBar()->setValue(3);  // before the event loop has shifted the rows
+    LetPaint();
+    QCOMPARE(OnScreen(list), Fresh(list));
+    list.verticalScrollBar()->setValue(0);
+    LetPaint();
+    QCOMPARE(OnScreen(list), Fresh(list));
   }
 
   void theScrollBarCatchesUpWithRowsArrivingAtTheTop() {
