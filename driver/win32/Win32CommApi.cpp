@@ -54,7 +54,7 @@ void Win32CommApi::Fail(OpenFailureReason reason, const std::string& path,
   lastFailure_.Path = path;
   lastFailure_.Detail = detail;
   // The record's message field takes this text where the record has one.
-  lastFailureText_ = DescribeOpenFailure(lastFailure_);
+  lastFailureText_ = win32::DescribeOpenFailure(lastFailure_);
 }
 
 Handle Win32CommApi::CreateFileA(const char* name) {

@@ -2,7 +2,7 @@
 
 using comm::OpenFailureReason;
 
-std::string DescribeOpenFailure(const comm::OpenFailure& failure) {
+std::string win32::DescribeOpenFailure(const comm::OpenFailure& failure) {
   const std::string port = failure.PortName.empty() ? "The port" : failure.PortName;
   const std::string detail = failure.Detail.empty() ? "" : " (Windows: " + failure.Detail + ")";
   switch (failure.Reason) {

@@ -6,5 +6,10 @@
 
 #include "CommApi.h"
 
-// UTF-8; empty for a failure whose reason is kNone.
+namespace win32 {
+
+// UTF-8; empty for a failure whose reason is kNone. In a namespace of its own: the program
+// has a DescribeOpenFailure of its own, and the two must not meet at link time.
 std::string DescribeOpenFailure(const comm::OpenFailure& failure);
+
+}  // namespace win32

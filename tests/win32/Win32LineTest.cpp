@@ -172,10 +172,10 @@ TEST(Win32OpenFailureTextTest, EveryReasonTellsWhatHappenedAndWhatToDo) {
     failure.PortName = "COM3";
     failure.Path = "\\\\.\\COM3";
     failure.Detail = "The system says so";
-    const std::string text = DescribeOpenFailure(failure);
+    const std::string text = win32::DescribeOpenFailure(failure);
     SCOPED_TRACE(text);
     for (const char* word : c.Words) EXPECT_NE(text.find(word), std::string::npos) << word;
     EXPECT_NE(text.find("The system says so"), std::string::npos);
   }
-  EXPECT_EQ(DescribeOpenFailure(OpenFailure{}), "");
+  EXPECT_EQ(win32::DescribeOpenFailure(OpenFailure{}), "");
 }
