@@ -99,3 +99,7 @@ PeerLink::LineView PeerLink::Line() {
               &view.Iflag, &view.StartChar, &view.StopChar);
   return view;
 }
+
+bool PeerLink::Unplug() { return Ask("U") == "OK"; }
+
+bool PeerLink::Replug() { return Ask("N") == "OK"; }

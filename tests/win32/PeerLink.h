@@ -32,6 +32,10 @@ class PeerLink {
   // Reads until count bytes came or waitMs passed without any.
   std::string Read(std::size_t count, int waitMs = 2000);
   LineView Line();
+  // Closes both sides of the line, as an unplugged adapter would.
+  bool Unplug();
+  // A new line behind the same port after Unplug.
+  bool Replug();
 
  private:
   static constexpr std::uintptr_t kNone = ~std::uintptr_t{0};

@@ -191,6 +191,25 @@ TEST_F(Win32PtyTest, ASendToALineStoppedByXoffEndsAfterOutputTimeout) {
   EXPECT_EQ(peer.Read(5), "after");
 }
 
+TEST_F(Win32PtyTest, AnUnpluggedLineEndsASendAtOnceAndALineThatCameBackOpens) {
+  ASSERT_TRUE(drv->OpenPort());
+  ASSERT_TRUE(peer.Write("last words"));
+  EXPECT_TRUE(PumpUntil([&] { return received.size() >= 10; }));
+  ASSERT_TRUE(peer.Unplug());
+  win32::PumpMessages(50);  // poll ticks on a dead line stay quiet
+  EXPECT_EQ(received, "last words");
+  const DWORD start = api.GetTickCount();
+  EXPECT_FALSE(drv->WriteString("anyone?"));
+  // Ended by the dead device, not by the 4 s OutputTimeout.
+  EXPECT_LT(api.GetTickCount() - start, 2000u);
+  EXPECT_EQ(drv->OutputFreeSpace(), 0);
+  drv->ClosePort();
+  ASSERT_TRUE(peer.Replug());
+  ASSERT_TRUE(drv->OpenPort());
+  ASSERT_TRUE(drv->WriteString("back"));
+  EXPECT_EQ(peer.Read(4), "back");
+}
+
 TEST_F(Win32PtyTest, PortsAboveNineOpenToo) {
   drv->SetComPort(pnCOM12);  // bound to the same line as COM1
   ASSERT_TRUE(drv->OpenPort()) << api.LastOpenFailure().Detail;

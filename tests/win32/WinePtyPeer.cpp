@@ -10,6 +10,8 @@
 //   R <count> <waitMs>  read until count bytes or waitMs of silence  -> D <hex>
 //   A                   the line as the peer sees it -> A <ispeed> <ospeed> <cflag> <iflag>
 //                                                            <vstart> <vstop>
+//   U                   unplug: close both sides of the line           -> OK
+//   N                   a new line behind the same link (after U)      -> OK
 // COMMAND is killed after TIMEOUT_S seconds; the exit status is COMMAND's.
 // Only kernel headers for the line (termios2 rates), so no <termios.h> here.
 #include <arpa/inet.h>
@@ -71,6 +73,30 @@ void MakeRaw(int fd) {
   ioctl(fd, TCSETS2, &t);
 }
 
+// The pseudo-terminal: the far end that the peer talks through, and the port side that it
+// holds open so that the line keeps its settings while the test closes and reopens it.
+struct Line {
+  int Master = -1;
+  int Port = -1;
+};
+
+bool MakeLine(Line& line, const std::string& link) {
+  line.Master = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (line.Master < 0 || grantpt(line.Master) != 0 || unlockpt(line.Master) != 0) return false;
+  const std::string device = ptsname(line.Master);
+  line.Port = open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (line.Port < 0) return false;
+  MakeRaw(line.Port);
+  unlink(link.c_str());
+  return symlink(device.c_str(), link.c_str()) == 0;
+}
+
+void Unplug(Line& line) {
+  if (line.Port >= 0) close(line.Port);
+  if (line.Master >= 0) close(line.Master);
+  line = Line{};
+}
+
 bool WriteAll(int fd, const std::string& bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
@@ -103,7 +129,17 @@ std::string ReadLine(int fd, std::string& pending) {
   }
 }
 
-std::string Serve(int master, const std::string& request) {
+std::string Serve(Line& line, const std::string& link, const std::string& request) {
+  if (request == "U") {
+    Unplug(line);
+    return "OK";
+  }
+  if (request == "N") {
+    Unplug(line);
+    return MakeLine(line, link) ? "OK" : "ERR new line";
+  }
+  const int master = line.Master;
+  if (master < 0) return "ERR unplugged";
   if (request.rfind("W ", 0) == 0) {
     return WriteAll(master, FromHex(request.substr(2))) ? "OK" : "ERR write";
   }
@@ -144,14 +180,8 @@ int main(int argc, char** argv) {
   const int timeoutS = std::atoi(argv[2]);
   signal(SIGPIPE, SIG_IGN);
 
-  const int master = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return Fail("pseudo-terminal");
-  const std::string device = ptsname(master);
-  const int port = open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (port < 0) return Fail("port side");
-  MakeRaw(port);
-  unlink(link.c_str());
-  if (symlink(device.c_str(), link.c_str()) != 0) return Fail("link");
+  Line line;
+  if (!MakeLine(line, link)) return Fail("pseudo-terminal");
 
   const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in address{};
@@ -201,7 +231,7 @@ int main(int argc, char** argv) {
       pending.clear();
       continue;
     }
-    const std::string reply = Serve(master, request) + "\n";
+    const std::string reply = Serve(line, link, request) + "\n";
     if (!WriteAll(client, reply)) {
       close(client);
       client = -1;
@@ -209,8 +239,7 @@ int main(int argc, char** argv) {
     }
   }
   unlink(link.c_str());
-  close(port);
-  close(master);
+  Unplug(line);
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
 }
