@@ -175,8 +175,9 @@ TEST_F(Win32PtyTest, ASendToALineStoppedByXoffEndsAfterOutputTimeout) {
   drv->SetOutputTimeout(300);
   ASSERT_TRUE(drv->OpenPort());
   ASSERT_TRUE(peer.Write("\x13"));
-  // The line is stopped once a small write no longer gets through.
-  win32::PumpMessages(50);
+  // The kernel stops the line when it has taken the XOFF in, which is quick but not
+  // immediate: a generous pause keeps a busy machine from sending before the stop.
+  win32::PumpMessages(200);
   const std::string text(1000, 's');
   const DWORD start = api.GetTickCount();
   const std::int32_t result = drv->WriteData(text.data(), static_cast<std::int32_t>(text.size()));
