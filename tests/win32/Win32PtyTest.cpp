@@ -122,7 +122,7 @@ TEST_F(Win32PtyTest, TheFarEndSeesStopBitsParityAndHandshakes) {
 }
 
 // Reads everything that arrives on h until count bytes came, or a long while passed.
-std::string ReadArrived(Win32CommApi& api, Handle h, std::size_t count) {
+static std::string ReadArrived(Win32CommApi& api, Handle h, std::size_t count) {
   std::string got;
   const DWORD start = api.GetTickCount();
   while (got.size() < count && api.GetTickCount() - start < 10000) {
