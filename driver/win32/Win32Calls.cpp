@@ -1,0 +1,175 @@
+// The only device file of the layer that includes <windows.h>; see Win32Calls.h.
+#include "Win32Calls.h"
+
+#include <windows.h>
+
+namespace win32 {
+
+namespace {
+
+HANDLE ToHandle(NativeHandle h) { return reinterpret_cast<HANDLE>(h); }
+
+}  // namespace
+
+OpenError ClassifyOpenError(std::uint32_t code) {
+  switch (code) {
+    case ERROR_SUCCESS:
+      return OpenError::kNone;
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_BAD_UNIT:
+    case ERROR_DEV_NOT_EXIST:
+    case ERROR_DEVICE_NOT_CONNECTED:
+    case ERROR_INVALID_NAME:
+      return OpenError::kNotFound;
+    case ERROR_ACCESS_DENIED:
+      return OpenError::kAccessDenied;
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_BUSY:
+      return OpenError::kSharingViolation;
+    case ERROR_INVALID_FUNCTION:
+    case ERROR_NOT_SUPPORTED:
+      return OpenError::kNotSerial;
+    default:
+      return OpenError::kOther;
+  }
+}
+
+OpenResult OpenSerialDevice(const std::string& path) {
+  OpenResult result;
+  // No sharing: a second open of the port, by us or another program, is refused.
+  HANDLE h = ::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    result.Code = ::GetLastError();
+    result.Error = ClassifyOpenError(result.Code);
+    if (result.Error == OpenError::kNone) result.Error = OpenError::kOther;
+    return result;
+  }
+  // A file or another kind of device opens too; only a serial device has a control record.
+  DCB dcb{};
+  dcb.DCBlength = sizeof dcb;
+  if (::GetFileType(h) != FILE_TYPE_CHAR || !::GetCommState(h, &dcb)) {
+    result.Code = ::GetLastError();
+    result.Error = OpenError::kNotSerial;
+    ::CloseHandle(h);
+    return result;
+  }
+  result.Handle = reinterpret_cast<NativeHandle>(h);
+  return result;
+}
+
+bool CloseDevice(NativeHandle h) { return ::CloseHandle(ToHandle(h)) != 0; }
+
+bool ApplyLine(NativeHandle h, const NativeLine& line) {
+  DCB dcb{};
+  dcb.DCBlength = sizeof dcb;
+  // Start from the device's record so that fields we do not set keep their values.
+  if (!::GetCommState(ToHandle(h), &dcb)) return false;
+  dcb.BaudRate = line.BaudRate;
+  dcb.fBinary = line.fBinary;
+  dcb.fParity = line.fParity;
+  dcb.fOutxCtsFlow = line.fOutxCtsFlow;
+  dcb.fOutxDsrFlow = line.fOutxDsrFlow;
+  dcb.fDtrControl = line.fDtrControl;
+  dcb.fDsrSensitivity = line.fDsrSensitivity;
+  dcb.fTXContinueOnXoff = line.fTXContinueOnXoff;
+  dcb.fOutX = line.fOutX;
+  dcb.fInX = line.fInX;
+  dcb.fErrorChar = line.fErrorChar;
+  dcb.fNull = line.fNull;
+  dcb.fRtsControl = line.fRtsControl;
+  dcb.fAbortOnError = line.fAbortOnError;
+  dcb.XonLim = line.XonLim;
+  dcb.XoffLim = line.XoffLim;
+  dcb.ByteSize = line.ByteSize;
+  dcb.Parity = line.Parity;
+  dcb.StopBits = line.StopBits;
+  dcb.XonChar = line.XonChar;
+  dcb.XoffChar = line.XoffChar;
+  dcb.ErrorChar = line.ErrorChar;
+  dcb.EofChar = line.EofChar;
+  dcb.EvtChar = line.EvtChar;
+  return ::SetCommState(ToHandle(h), &dcb) != 0;
+}
+
+bool ApplyTimeouts(NativeHandle h, const NativeTimeouts& timeouts) {
+  COMMTIMEOUTS t{};
+  t.ReadIntervalTimeout = timeouts.ReadIntervalTimeout;
+  t.ReadTotalTimeoutMultiplier = timeouts.ReadTotalTimeoutMultiplier;
+  t.ReadTotalTimeoutConstant = timeouts.ReadTotalTimeoutConstant;
+  t.WriteTotalTimeoutMultiplier = timeouts.WriteTotalTimeoutMultiplier;
+  t.WriteTotalTimeoutConstant = timeouts.WriteTotalTimeoutConstant;
+  return ::SetCommTimeouts(ToHandle(h), &t) != 0;
+}
+
+bool SetQueueSizes(NativeHandle h, std::uint32_t input, std::uint32_t output) {
+  return ::SetupComm(ToHandle(h), input, output) != 0;
+}
+
+bool Purge(NativeHandle h, bool abortOutput, bool abortInput, bool clearOutput, bool clearInput) {
+  DWORD flags = 0;
+  if (abortOutput) flags |= PURGE_TXABORT;
+  if (abortInput) flags |= PURGE_RXABORT;
+  if (clearOutput) flags |= PURGE_TXCLEAR;
+  if (clearInput) flags |= PURGE_RXCLEAR;
+  return ::PurgeComm(ToHandle(h), flags) != 0;
+}
+
+bool ClearErrors(NativeHandle h, std::uint32_t* errors, std::uint32_t* inQueue,
+                 std::uint32_t* outQueue) {
+  DWORD found = 0;
+  COMSTAT stat{};
+  if (!::ClearCommError(ToHandle(h), &found, &stat)) return false;
+  if (errors != nullptr) *errors = found;
+  if (inQueue != nullptr) *inQueue = stat.cbInQue;
+  if (outQueue != nullptr) *outQueue = stat.cbOutQue;
+  return true;
+}
+
+bool Read(NativeHandle h, void* buffer, std::uint32_t toRead, std::uint32_t* read) {
+  DWORD got = 0;
+  const bool ok = ::ReadFile(ToHandle(h), buffer, toRead, &got, nullptr) != 0;
+  if (read != nullptr) *read = got;
+  return ok;
+}
+
+bool Write(NativeHandle h, const void* buffer, std::uint32_t toWrite, std::uint32_t* written) {
+  DWORD put = 0;
+  bool ok = ::WriteFile(ToHandle(h), buffer, toWrite, &put, nullptr) != 0;
+  // A write that ran into its time-out has still moved what it counted.
+  if (!ok) {
+    const DWORD error = ::GetLastError();
+    ok = error == ERROR_TIMEOUT || error == ERROR_SEM_TIMEOUT;
+  }
+  if (written != nullptr) *written = put;
+  return ok;
+}
+
+std::uint32_t TickCount() { return ::GetTickCount(); }
+
+std::string ErrorText(std::uint32_t code) {
+  wchar_t* text = nullptr;
+  const DWORD length = ::FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::string utf8;
+  if (length != 0 && text != nullptr) {
+    const int size = ::WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), nullptr, 0,
+                                           nullptr, nullptr);
+    utf8.resize(static_cast<std::size_t>(size > 0 ? size : 0));
+    if (size > 0) {
+      ::WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), utf8.data(), size, nullptr,
+                            nullptr);
+    }
+  }
+  if (text != nullptr) ::LocalFree(text);
+  while (!utf8.empty() &&
+         (utf8.back() == '\n' || utf8.back() == '\r' || utf8.back() == ' ' || utf8.back() == '.')) {
+    utf8.pop_back();
+  }
+  if (utf8.empty()) utf8 = "system error " + std::to_string(code);
+  return utf8;
+}
+
+}  // namespace win32

@@ -1,0 +1,79 @@
+// The kernel32 calls of the Windows device layer behind plain functions and types, so that
+// no file that sees <windows.h> has to see CommApi.h (whose constants share names with its
+// macros). Handles are the system's HANDLE values carried as integers.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace win32 {
+
+using NativeHandle = std::uintptr_t;
+inline constexpr NativeHandle kNoHandle = ~NativeHandle{0};  // INVALID_HANDLE_VALUE
+
+// The fields of the system's device control record, one for each of its bit fields.
+struct NativeLine {
+  std::uint32_t BaudRate = 0;
+  bool fBinary = true;
+  bool fParity = false;
+  bool fOutxCtsFlow = false;
+  bool fOutxDsrFlow = false;
+  std::uint8_t fDtrControl = 0;
+  bool fDsrSensitivity = false;
+  bool fTXContinueOnXoff = false;
+  bool fOutX = false;
+  bool fInX = false;
+  bool fErrorChar = false;
+  bool fNull = false;
+  std::uint8_t fRtsControl = 0;
+  bool fAbortOnError = false;
+  std::uint16_t XonLim = 0;
+  std::uint16_t XoffLim = 0;
+  std::uint8_t ByteSize = 8;
+  std::uint8_t Parity = 0;
+  std::uint8_t StopBits = 0;
+  char XonChar = 0;
+  char XoffChar = 0;
+  char ErrorChar = 0;
+  char EofChar = 0;
+  char EvtChar = 0;
+};
+
+struct NativeTimeouts {
+  std::uint32_t ReadIntervalTimeout = 0;
+  std::uint32_t ReadTotalTimeoutMultiplier = 0;
+  std::uint32_t ReadTotalTimeoutConstant = 0;
+  std::uint32_t WriteTotalTimeoutMultiplier = 0;
+  std::uint32_t WriteTotalTimeoutConstant = 0;
+};
+
+// What a failed open or a refused device means, sorted from the system's error code.
+enum class OpenError { kNone, kNotFound, kAccessDenied, kSharingViolation, kNotSerial, kOther };
+
+struct OpenResult {
+  NativeHandle Handle = kNoHandle;
+  OpenError Error = OpenError::kNone;
+  std::uint32_t Code = 0;  // the system's error code, 0 on success
+};
+
+// Opens a device path ("\\.\COM3") for reading and writing, not shared, and checks that it
+// is a serial device (one that has a device control record); closes it again when not.
+OpenResult OpenSerialDevice(const std::string& path);
+bool CloseDevice(NativeHandle h);
+
+bool ApplyLine(NativeHandle h, const NativeLine& line);
+bool ApplyTimeouts(NativeHandle h, const NativeTimeouts& timeouts);
+bool SetQueueSizes(NativeHandle h, std::uint32_t input, std::uint32_t output);
+bool Purge(NativeHandle h, bool abortOutput, bool abortInput, bool clearOutput, bool clearInput);
+bool ClearErrors(NativeHandle h, std::uint32_t* errors, std::uint32_t* inQueue,
+                 std::uint32_t* outQueue);
+bool Read(NativeHandle h, void* buffer, std::uint32_t toRead, std::uint32_t* read);
+bool Write(NativeHandle h, const void* buffer, std::uint32_t toWrite, std::uint32_t* written);
+
+std::uint32_t TickCount();
+
+// The system's message for an error code, in UTF-8, without a trailing line break.
+std::string ErrorText(std::uint32_t code);
+OpenError ClassifyOpenError(std::uint32_t code);
+
+}  // namespace win32
