@@ -124,7 +124,10 @@ void LineStore::CopyRow(std::size_t row, std::string& bytes) const {
   }
   if (row > LineCount()) {
     if (row == LineCount() + 1 && letGo_ > 0) {
-      bytes = "[" + std::to_string(letGo_) + " rows were let go to stay within memory]";
+      // Appended piece by piece: GCC 12 warns (-Wrestrict) about "[" + std::string wrongly.
+      bytes = "[";
+      bytes += std::to_string(letGo_);
+      bytes += " rows were let go to stay within memory]";
     }
     return;
   }
