@@ -124,10 +124,11 @@ void LineStore::CopyRow(std::size_t row, std::string& bytes) const {
   }
   if (row > LineCount()) {
     if (row == LineCount() + 1 && letGo_ > 0) {
-      // Appended piece by piece: GCC 12 warns (-Wrestrict) about "[" + std::string wrongly.
-      bytes = "[";
+      // Appended piece by piece: GCC 12 wrongly warns (-Wrestrict) when a literal is
+      // assigned or prepended here.
+      bytes.push_back('[');
       bytes += std::to_string(letGo_);
-      bytes += " rows were let go to stay within memory]";
+      bytes.append(" rows were let go to stay within memory]");
     }
     return;
   }
