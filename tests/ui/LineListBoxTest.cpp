@@ -20,6 +20,11 @@
 
 namespace {
 
+// The checks of glyphs and marks name the fonts that scripts/deps installs on Linux (the ui
+// tests run with only those). A Windows build under Wine's offscreen platform has no fonts
+// at all, so there these checks would only measure their absence.
+bool WithoutTheInstalledFonts() { return QSysInfo::productType() == QLatin1String("windows"); }
+
 std::string Bytes(const QString& text) { return cp1251::Encode(text).value(); }
 
 // One row painted into an image three rows tall, in the middle band, on white; what is
@@ -125,6 +130,7 @@ class LineListBoxTest : public QObject {
   }
 
   void everyControlByteHasAMarkOfItsOwn() {
+    if (WithoutTheInstalledFonts()) QSKIP("needs the fonts scripts/deps installs on Linux");
     const RowPainter painter(FormFont(true), BlackOnWhite(), 1);
     const int height = painter.RowHeight();
     // What the font draws for a character that it lacks.
@@ -185,6 +191,7 @@ class LineListBoxTest : public QObject {
     QTest::newRow("fixed pitch") << QFont(QStringLiteral("Liberation Mono"), 10);
   }
   void everyPrintableByteShowsAGlyphOfItsCharacter() {
+    if (WithoutTheInstalledFonts()) QSKIP("needs the fonts scripts/deps installs on Linux");
     QFETCH(QFont, font);
     const RowPainter painter(font, BlackOnWhite(), 1);
     // What the font draws for a character that it lacks.
@@ -218,6 +225,7 @@ class LineListBoxTest : public QObject {
   }
 
   void aCharacterTheFontLacksIsTakenFromAFontThatHasIt() {
+    if (WithoutTheInstalledFonts()) QSKIP("needs the fonts scripts/deps installs on Linux");
     // Liberation Sans has no chess pieces; DejaVu Sans, also installed, has them.
     QFont font(QStringLiteral("Liberation Sans"));
     font.setPixelSize(11);
