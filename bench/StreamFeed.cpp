@@ -1,8 +1,8 @@
 // The far end of the receive-path benchmark: a pseudo-terminal linked as COM1 in a folder,
 // fed with numbered 63-byte lines at a steady rate from the moment a reader opens it. On
-// SIGTERM it stops, stays quiet for half a second and sends one last line by itself, so
+// SIGUSR1 it stops, stays quiet for half a second and sends one last line by itself, so
 // that a reader that shows every row must end with exactly that line; it prints the line,
-// and holds the port open until a second SIGTERM.
+// and holds the port open until SIGTERM.
 //   stream_feed LINK_FOLDER BYTES_PER_S     (0: the port stays open and silent)
 #include <fcntl.h>
 #include <poll.h>
@@ -21,8 +21,10 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-volatile std::sig_atomic_t stops = 0;
-void Stop(int) { stops = stops + 1; }
+volatile std::sig_atomic_t ending = 0;
+volatile std::sig_atomic_t quitting = 0;
+void End(int) { ending = 1; }
+void Quit(int) { quitting = 1; }
 
 // A line as a module streaming measurements sends it; 63 bytes with its CR LF.
 std::string Line(long number) {
@@ -62,8 +64,9 @@ int main(int argc, char** argv) {
   }
   const std::filesystem::path link = std::filesystem::path(argv[1]) / "COM1";
   const long rate = std::atol(argv[2]);
-  std::signal(SIGTERM, Stop);
-  std::signal(SIGINT, Stop);
+  std::signal(SIGUSR1, End);
+  std::signal(SIGTERM, Quit);
+  std::signal(SIGINT, Quit);
 
   const int master = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
@@ -89,14 +92,14 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
 
   // The stream starts when a reader has opened the port.
-  while (stops == 0 && !ReaderPresent(master, 0)) {
+  while (ending == 0 && quitting == 0 && !ReaderPresent(master, 0)) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   const auto start = Clock::now();
   long long sent = 0;
   std::string pending;
   long lines = 0;
-  while (stops == 0) {
+  while (ending == 0 && quitting == 0) {
     ReaderPresent(master, 5);
     if (rate <= 0) continue;
     const auto elapsed =
@@ -114,7 +117,7 @@ int main(int argc, char** argv) {
     WriteAll(master, chunk);
   }
   WriteAll(master, pending);  // finish the line under way
-  if (rate > 0) {
+  if (rate > 0 && quitting == 0) {
     // Quiet first, so that the last line arrives alone and nothing is purged with it.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     const std::string last = Line(lines++);
@@ -123,8 +126,7 @@ int main(int argc, char** argv) {
     std::printf("sent %lld bytes\n", sent + static_cast<long long>(last.size()));
   }
   std::fflush(stdout);
-  const int stopsSeen = stops;
-  while (stops == stopsSeen) ReaderPresent(master, 50);
+  while (quitting == 0) ReaderPresent(master, 50);
   close(master);
   std::filesystem::remove(link, error);
   return 0;

@@ -11,7 +11,9 @@
 # the stream the terminal must show the last line sent as its newest row, and the screen
 # must hold the list as it stands: otherwise the run fails.
 #   bench/receive_path.sh [seconds] [rounds]        (after a build in build/)
-# TERMINAL_ENV="NAME=VALUE ..." sets variables for the terminal's runs only.
+# TERMINAL_ENV="NAME=VALUE ..." sets variables for the terminal's runs only, TERMINAL_ARGS
+# adds arguments (qt-defaults: without the settings the program makes for Qt), CASES names
+# the cases to run (all five when unset).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
@@ -38,11 +40,13 @@ work=$(mktemp -d)
 xvfb=
 cleanup() {
   tmux -L "varmo-bench-$$" kill-server 2>/dev/null || true
-  jobs -p | xargs -r kill 2>/dev/null || true
+  # The cases run in a pipeline's subshell: the processes they started are listed here.
+  [ -f "$work/pids" ] && xargs -r kill <"$work/pids" 2>/dev/null
   [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
+trap 'exit 1' INT TERM
 if [ -z "${DISPLAY:-}" ]; then
   display=:$((90 + RANDOM % 9))
   Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
@@ -69,17 +73,19 @@ failed=0
 # run_case NAME READER RATE: prints "NAME CPU% XCPU% MULTIPLEXER%" and, for the terminal,
 # checks what it showed.
 run_case() {
+  [ -z "${CASES:-}" ] || [[ " $CASES " == *" $1 "* ]] || return 0
   local name=$1 reader=$2 rate=$3 feed= pid= extra= home=$work/$1
   mkdir -p "$home"
   local links=$home/varmo-terminal/ports
   if [ "$reader" != bare ]; then
     "$bin/stream_feed" "$links" "$rate" >"$home/feed" &
     feed=$!
+    echo "$feed" >>"$work/pids"
     wait_for "$home/feed" device
   fi
   case $reader in
     terminal)
-      env XDG_CONFIG_HOME="$home" ${TERMINAL_ENV:-} "$bin/receive_path" >"$home/out" &
+      env XDG_CONFIG_HOME="$home" ${TERMINAL_ENV:-} "$bin/receive_path" ${TERMINAL_ARGS:-} >"$home/out" &
       pid=$!
       wait_for "$home/out" ready
       ;;
@@ -97,6 +103,7 @@ run_case() {
       pid=$!
       ;;
   esac
+  echo "$pid" >>"$work/pids"
   sleep "$settle"
   local t0 x0 e0 w0 t1 x1 e1 w1
   [ "$reader" = terminal ] && kill -USR1 "$pid"
@@ -107,7 +114,7 @@ run_case() {
   echo "$name $(percent $((t1 - t0)) $wall) $(percent $((x1 - x0)) $wall)" \
     "$(percent $((e1 - e0)) $wall)"
   if [ -n "$feed" ]; then
-    kill -TERM "$feed"
+    kill -USR1 "$feed"
     [ "$rate" -gt 0 ] && wait_for "$home/feed" last
   fi
   if [ "$reader" = terminal ]; then
@@ -138,6 +145,7 @@ run_case() {
     kill -TERM "$feed" 2>/dev/null || true
     wait "$feed" 2>/dev/null || true
   fi
+  : >"$work/pids"
 }
 
 echo "${seconds} s a case, ${rounds} round(s); load average at start: $(cut -d' ' -f1-3 /proc/loadavg)"
@@ -161,15 +169,16 @@ awk '
   { cpu[$1, $2] = $3; if ($1 > n) n = $1 }
   END {
     for (r = 1; r <= n; ++r) {
-      picocom[r] = cpu[r, "terminal-stream"] / cpu[r, "picocom-stream"]
-      cat[r] = cpu[r, "terminal-stream"] / cpu[r, "cat-stream"]
-      idle[r] = cpu[r, "terminal-idle"] / cpu[r, "qt-timer-idle"]
+      picocom[r] = ratio(cpu[r, "terminal-stream"], cpu[r, "picocom-stream"])
+      cat[r] = ratio(cpu[r, "terminal-stream"], cpu[r, "cat-stream"])
+      idle[r] = ratio(cpu[r, "terminal-idle"], cpu[r, "qt-timer-idle"])
       printf "round %d  streaming: %.2f x picocom, %.2f x cat;  idle: %.2f x the Qt timer\n",
         r, picocom[r], cat[r], idle[r]
     }
     printf "median   streaming: %.2f x picocom (goal <= 2), %.2f x cat;  idle: %.2f x the Qt timer (goal <= 1.2)\n",
       median(picocom, n), median(cat, n), median(idle, n)
   }
+  function ratio(a, b) { return b > 0 ? a / b : 0 }
   function median(a, n,   i, j, t, b) {
     for (i = 1; i <= n; ++i) b[i] = a[i]
     for (i = 1; i <= n; ++i) for (j = i + 1; j <= n; ++j) if (b[j] < b[i]) { t = b[i]; b[i] = b[j]; b[j] = t }
