@@ -2,7 +2,6 @@
 // event loop. Closing the main window ends the loop; destroying it closes an open port.
 #include <QApplication>
 
-#include "ToolkitSettings.h"
 #include "UnConfig.h"
 #include "UnMain.h"
 #include "UnMaster.h"
@@ -10,7 +9,6 @@
 #include "qt/SystemCommApi.h"
 
 int main(int argc, char* argv[]) {
-  ChooseToolkitSettings();
   QApplication app(argc, argv);
   // Made first and destroyed last: the driver reaches its device and timer through it.
   SystemCommApi system;

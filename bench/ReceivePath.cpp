@@ -5,11 +5,10 @@
 // run: it then prints the rows and bytes shown since the start, the memory growth per
 // megabyte shown, the last row received and whether the screen shows the list as it
 // stands.
-//   receive_path [packets] [qt-defaults]
-// "qt-defaults": Qt as it comes, without the settings the program makes for it (to measure
-// what they bring). "packets": the driver cuts the input into packets that nobody handles, so the
-// same bytes are read but no row is shown; the difference is what the window costs. POLL_MS sets
-// the polling delay as the buffer dialog would (50 ms when unset).
+//   receive_path [packets]
+// "packets": the driver cuts the input into packets that nobody handles, so the same bytes
+// are read but no row is shown; the difference is what the window costs. POLL_MS sets the
+// polling delay as the buffer dialog would (50 ms when unset).
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -19,15 +18,12 @@
 #include <QScreen>
 #include <QSocketNotifier>
 #include <QTest>
-#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <string>
-#include <vector>
 
 #include "SpeedButton.h"
-#include "ToolkitSettings.h"
 #include "UnMain.h"
 #include "lines/LineListBox.h"
 #include "qt/SystemCommApi.h"
@@ -77,13 +73,8 @@ std::string Printable(const std::string& row) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
-  auto given = [&](const char* word) {
-    return std::find(args.begin(), args.end(), word) != args.end();
-  };
-  if (!given("qt-defaults")) ChooseToolkitSettings();
   QApplication app(argc, argv);
-  const bool packets = given("packets");
+  const bool packets = app.arguments().contains(QStringLiteral("packets"));
 
   if (socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0) return 1;
   std::signal(SIGUSR1, OnSignal);

@@ -12,8 +12,8 @@
 # must hold the list as it stands: otherwise the run fails.
 #   bench/receive_path.sh [seconds] [rounds]        (after a build in build/)
 # TERMINAL_ENV="NAME=VALUE ..." sets variables for the terminal's runs only, TERMINAL_ARGS
-# adds arguments (qt-defaults: without the settings the program makes for Qt), CASES names
-# the cases to run (all five when unset).
+# adds arguments (packets: the bytes are read and dropped, no row shown), CASES names the
+# cases to run (all five when unset).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
@@ -21,7 +21,10 @@ rounds=${2:-1}
 settle=2
 bin=$PWD/build/bench
 for b in receive_path stream_feed bare_qt_timer; do
-  [ -x "$bin/$b" ] || { echo "build $b first (cmake --build build --target receive_path)" >&2; exit 2; }
+  if [ ! -x "$bin/$b" ]; then
+    echo "build $b first (cmake --build build --target receive_path)" >&2
+    exit 2
+  fi
 done
 
 missing=()
@@ -85,7 +88,8 @@ run_case() {
   fi
   case $reader in
     terminal)
-      env XDG_CONFIG_HOME="$home" ${TERMINAL_ENV:-} "$bin/receive_path" ${TERMINAL_ARGS:-} >"$home/out" &
+      env XDG_CONFIG_HOME="$home" ${TERMINAL_ENV:-} "$bin/receive_path" ${TERMINAL_ARGS:-} \
+        >"$home/out" &
       pid=$!
       wait_for "$home/out" ready
       ;;
@@ -122,7 +126,8 @@ run_case() {
     kill -USR1 "$pid"
     wait "$pid"
     local shown sent
-    if [ "$rate" -gt 0 ]; then
+    # With packets no row is shown: only the screen is checked.
+    if [ "$rate" -gt 0 ] && [[ " ${TERMINAL_ARGS:-} " != *" packets "* ]]; then
       shown=$(sed -n 's/^last //p' "$home/out")
       sent=$(sed -n 's/^last //p' "$home/feed")
       echo "  $name: newest row '$shown'" >&2
@@ -148,7 +153,8 @@ run_case() {
   : >"$work/pids"
 }
 
-echo "${seconds} s a case, ${rounds} round(s); load average at start: $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "${seconds} s a case, ${rounds} round(s);" \
+  "load average at start: $(cut -d' ' -f1-3 /proc/loadavg)"
 results=$work/results
 for round in $(seq "$rounds"); do
   {
@@ -175,13 +181,17 @@ awk '
       printf "round %d  streaming: %.2f x picocom, %.2f x cat;  idle: %.2f x the Qt timer\n",
         r, picocom[r], cat[r], idle[r]
     }
-    printf "median   streaming: %.2f x picocom (goal <= 2), %.2f x cat;  idle: %.2f x the Qt timer (goal <= 1.2)\n",
-      median(picocom, n), median(cat, n), median(idle, n)
+    printf "median   streaming: %.2f x picocom (goal <= 2), %.2f x cat;", median(picocom, n),
+      median(cat, n)
+    printf "  idle: %.2f x the Qt timer (goal <= 1.2)\n",
+      median(idle, n)
   }
   function ratio(a, b) { return b > 0 ? a / b : 0 }
   function median(a, n,   i, j, t, b) {
     for (i = 1; i <= n; ++i) b[i] = a[i]
-    for (i = 1; i <= n; ++i) for (j = i + 1; j <= n; ++j) if (b[j] < b[i]) { t = b[i]; b[i] = b[j]; b[j] = t }
+    for (i = 1; i <= n; ++i)
+      for (j = i + 1; j <= n; ++j)
+        if (b[j] < b[i]) { t = b[i]; b[i] = b[j]; b[j] = t }
     return n % 2 ? b[(n + 1) / 2] : (b[n / 2] + b[n / 2 + 1]) / 2
   }' "$results"
 if [ "$failed" -ne 0 ]; then
