@@ -72,13 +72,12 @@ wait_for() {  # a line starting with $2 in file $1, for up to 10 s
   return 1
 }
 
-failed=0
 # run_case NAME READER RATE: prints "NAME CPU% XCPU% MULTIPLEXER%" and, for the terminal,
-# checks what it showed.
+# checks what it showed. It runs in a pipeline's subshell: a failed check leaves a file.
 run_case() {
   [ -z "${CASES:-}" ] || [[ " $CASES " == *" $1 "* ]] || return 0
-  local name=$1 reader=$2 rate=$3 feed= pid= extra= home=$work/$1
-  mkdir -p "$home"
+  local name=$1 reader=$2 rate=$3 feed= pid= extra= home
+  home=$(mktemp -d "$work/$1.XXXX")  # fresh each round: no line of the last one is read
   local links=$home/varmo-terminal/ports
   if [ "$reader" != bare ]; then
     "$bin/stream_feed" "$links" "$rate" >"$home/feed" &
@@ -133,12 +132,12 @@ run_case() {
       echo "  $name: newest row '$shown'" >&2
       if [ -z "$sent" ] || [ "$shown" != "$sent" ]; then
         echo "  FAILED: the newest row is '$shown', the last line sent '$sent'" >&2
-        failed=1
+        touch "$work/failed"
       fi
     fi
     if ! grep -q '^screen matches' "$home/out"; then
       echo "  FAILED: the screen does not show the list as it stands" >&2
-      failed=1
+      touch "$work/failed"
     fi
     grep '^memory' "$home/out" | sed "s/^/  $name: /" >&2
   else
@@ -194,7 +193,7 @@ awk '
         if (b[j] < b[i]) { t = b[i]; b[i] = b[j]; b[j] = t }
     return n % 2 ? b[(n + 1) / 2] : (b[n / 2] + b[n / 2 + 1]) / 2
   }' "$results"
-if [ "$failed" -ne 0 ]; then
+if [ -e "$work/failed" ]; then
   echo "FAILED: the terminal did not show every row" >&2
   exit 1
 fi
