@@ -12,6 +12,7 @@
 #include "FixedForm.h"
 #include "Fonts.h"
 #include "ModuleCommand.h"
+#include "OpaqueOnShape.h"
 #include "Place.h"
 #include "PortItemTips.h"
 #include "Shape.h"
@@ -76,6 +77,8 @@ void TFrmMain::CreateControls() {
   EdtSend = Place(new QLineEdit(p), "EdtSend", 8, 57, 433, 21);
   EdtSend->setMaxLength(32767);  // the most a line edit holds; the command has no limit of its own
   EdtSend->setValidator(new Cp1251Validator(EdtSend));
+  // Its cursor blinks twice a second: the blink repaints the command line alone.
+  StandOpaqueOn(*EdtSend, *Shape4);
   BtnSend = Place(new TSpeedButton(QStringLiteral("S"), p), "BtnSend", 450, 54, 51, 26);
   BtnSend->setEnabled(false);
   BtnMaster = Place(new QPushButton(QStringLiteral("Конфигурация модуля"), p), "BtnMaster", 516, 55,

@@ -1,18 +1,27 @@
-// The whole receive path: a simulated module streaming into the terminal's real window,
-// driver and termios layer for a while; prints the CPU the process used and how its
-// memory grew per megabyte received. Run it through bench/receive_path.sh.
-#include <sys/resource.h>
+// The terminal's real window, driver and termios layer reading COM1 of the port-link folder
+// (XDG_CONFIG_HOME), as an operator leaves it: the port on and the cursor in the command
+// line. bench/receive_path.sh measures its CPU from outside, next to other readers of the
+// same stream. The first SIGUSR1 marks the start of the measurement, the second ends the
+// run: it then prints the rows and bytes shown since the start, the memory growth per
+// megabyte shown, the last row received and whether the screen shows the list as it
+// stands.
+//   receive_path [packets]
+// "packets": the driver cuts the input into packets that nobody handles, so the same bytes
+// are read but no row is shown; the difference is what the window costs. POLL_MS sets the
+// polling delay as the buffer dialog would (50 ms when unset).
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <QApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFileInfo>
-#include <QProcess>
-#include <QTemporaryDir>
-#include <QTimer>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QScreen>
+#include <QSocketNotifier>
+#include <QTest>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <string>
 
 #include "SpeedButton.h"
 #include "UnMain.h"
@@ -21,11 +30,11 @@
 
 namespace {
 
-double CpuSeconds() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+int signalPipe[2] = {-1, -1};
+
+void OnSignal(int) {
+  const char one = 1;
+  [[maybe_unused]] const ssize_t n = write(signalPipe[1], &one, 1);
 }
 
 long ResidentBytes() {
@@ -41,71 +50,81 @@ std::size_t BytesShown(const TLineListBox& list) {
   return total;
 }
 
+// The list's rows as the X server holds them against the list painted afresh: a row that
+// arrived but was never painted, or painted at the wrong place, shows as a difference.
+bool ScreenShowsList(TFrmMain& window, const TLineListBox& list) {
+  QWidget* viewport = list.viewport();
+  const QPoint at = viewport->mapTo(&window, QPoint(0, 0));
+  const QImage onScreen =
+      window.screen()
+          ->grabWindow(window.winId(), at.x(), at.y(), viewport->width(), viewport->height())
+          .toImage()
+          .convertToFormat(QImage::Format_RGB32);
+  const QImage painted = viewport->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  return onScreen == painted;
+}
+
+std::string Printable(const std::string& row) {
+  std::string text = row;
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  return text;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  const QStringList args = app.arguments();
-  const int seconds = args.size() > 1 ? args[1].toInt() : 60;
-  const int rate = args.size() > 2 ? args[2].toInt() : 11520;
-  const QString sim = args.size() > 3 ? args[3] : QStringLiteral("varmo-sim");
-  // "packets": the driver cuts the input into packets that nobody handles, so the same bytes
-  // are read but no row is shown; the difference is what the window costs.
-  const bool packets = args.size() > 4 && args[4] == QStringLiteral("packets");
+  const bool packets = app.arguments().contains(QStringLiteral("packets"));
 
-  QTemporaryDir home;
-  qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
-  const QString links = home.path() + "/varmo-terminal/ports";
-  QProcess module;
-  QStringList simArgs{"--port", "1", "--links", links};
-  if (rate > 0) simArgs << "--stream" << QString::number(rate);
-  module.start(sim, simArgs);
-  for (int i = 0; i < 200 && !QFileInfo(links + "/COM1").isSymLink(); ++i) usleep(10000);
+  if (socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0) return 1;
+  std::signal(SIGUSR1, OnSignal);
 
   SystemCommApi system;
   TFrmMain window(system);
   window.show();
-  app.processEvents();
+  window.activateWindow();
+  if (!QTest::qWaitForWindowActive(&window)) std::fprintf(stderr, "the window is not active\n");
   window.BtnPortOn->click();
   if (!window.COMPort->IsPortOpen()) {
-    std::fprintf(stderr, "could not open the simulated port\n");
+    std::fprintf(stderr, "could not open COM1 of the port-link folder\n");
     return 1;
   }
+  // Where an operator leaves the focus: in the command line, its cursor blinking.
+  window.EdtSend->setFocus();
   if (packets) window.COMPort->SetPacketSize(64);
-  // POLL_MS sets the polling delay as the buffer dialog would (50 ms when unset).
   if (qEnvironmentVariableIsSet("POLL_MS")) {
     window.COMPort->SetComPortPollingDelay(
         static_cast<std::uint16_t>(qEnvironmentVariableIntValue("POLL_MS")));
   }
-  // Settle for two seconds, then measure.
-  double cpu0 = 0;
+  std::printf("ready\n");
+  std::fflush(stdout);
+
   long rss0 = 0;
-  std::size_t shown0 = 0;
-  QElapsedTimer clock;
-  QTimer::singleShot(2000, [&] {
-    cpu0 = CpuSeconds();
-    rss0 = ResidentBytes();
-    shown0 = BytesShown(*window.LBRec);
-    clock.start();
-  });
-  QTimer::singleShot(2000 + seconds * 1000, [&] {
-    const double wall = static_cast<double>(clock.elapsed()) / 1000.0;
-    const double cpu = CpuSeconds() - cpu0;
+  std::size_t shown0 = 0, rows0 = 0;
+  int marks = 0;
+  QSocketNotifier notifier(signalPipe[0], QSocketNotifier::Read);
+  QObject::connect(&notifier, &QSocketNotifier::activated, [&] {
+    char byte = 0;
+    [[maybe_unused]] const ssize_t n = read(signalPipe[0], &byte, 1);
+    if (++marks == 1) {
+      rss0 = ResidentBytes();
+      shown0 = BytesShown(*window.LBRec);
+      rows0 = window.LBRec->RowCount();
+      return;
+    }
     const long grown = ResidentBytes() - rss0;
     const std::size_t shown = BytesShown(*window.LBRec) - shown0;
-    std::printf("seconds %.1f  rate %d B/s  rows %zu  bytes shown %zu\n", wall, rate,
-                window.LBRec->RowCount() - 1, shown);
-    std::printf("cpu %.3f %% of one core\n", 100.0 * cpu / wall);
+    std::printf("rows %zu  bytes shown %zu\n", window.LBRec->RowCount() - rows0, shown);
     if (shown > 0) {
       std::printf("memory growth %.3f MB per MB shown (%ld bytes for %zu)\n",
                   static_cast<double>(grown) / static_cast<double>(shown), grown, shown);
+      std::printf("last %s\n", Printable(window.LBRec->Store().Row(1)).c_str());
     } else {
       std::printf("memory growth %ld bytes\n", grown);
     }
+    std::printf("screen %s\n", ScreenShowsList(window, *window.LBRec) ? "matches" : "differs");
+    std::fflush(stdout);
     app.quit();
   });
-  const int result = app.exec();
-  module.terminate();
-  module.waitForFinished(3000);
-  return result;
+  return app.exec();
 }

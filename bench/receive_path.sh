@@ -1,25 +1,199 @@
 #!/usr/bin/env bash
-# Measures the whole receive path: the simulated module streaming at 11 520 bytes a second
-# (a full 115200 bit/s line) into the terminal's window for 60 s with the default 50 ms
-# poll, and then the same time idle with the port open. Uses the running X display, or a
-# private Xvfb when there is none.
-#   bench/receive_path.sh [seconds]   (after a build in build/)
+# The whole receive path against its baselines, in one run. The same pseudo-terminal stream
+# of 11 520 bytes a second (a full 115200 bit/s line) is read for the given time by
+#   the terminal's window (bench/ReceivePath.cpp), the port on, the cursor in the command line;
+#   picocom, a console serial terminal, in a detached tmux (both installed when missing);
+#   cat into /dev/null, the floor for any reader;
+# and then, idle, the terminal with the port open next to a bare Qt program whose only work
+# is a 50 ms timer (bench/BareTimer.cpp). CPU is each program's own process, all threads, in
+# % of one core over the same span; the X server's share is shown when the script started
+# it. The terminal's figures are given as ratios to the baselines of the same round. After
+# the stream the terminal must show the last line sent as its newest row, and the screen
+# must hold the list as it stands: otherwise the run fails.
+#   bench/receive_path.sh [seconds] [rounds]        (after a build in build/)
+# TERMINAL_ENV="NAME=VALUE ..." sets variables for the terminal's runs only, TERMINAL_ARGS
+# adds arguments (packets: the bytes are read and dropped, no row shown), CASES names the
+# cases to run (all five when unset).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
-bin=build/bench/receive_path
-sim=build/sim/varmo-sim
+rounds=${2:-1}
+settle=2
+bin=$PWD/build/bench
+for b in receive_path stream_feed bare_qt_timer; do
+  if [ ! -x "$bin/$b" ]; then
+    echo "build $b first (cmake --build build --target receive_path)" >&2
+    exit 2
+  fi
+done
+
+missing=()
+command -v picocom >/dev/null || missing+=(picocom)
+command -v tmux >/dev/null || missing+=(tmux)
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing ${missing[*]} from Debian..."
+  sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  "${sudo[@]}" apt-get update -q >/dev/null
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
+    "${missing[@]}" >/dev/null
+fi
+
+work=$(mktemp -d)
+xvfb=
+cleanup() {
+  tmux -L "varmo-bench-$$" kill-server 2>/dev/null || true
+  # The cases run in a pipeline's subshell: the processes they started are listed here.
+  [ -f "$work/pids" ] && xargs -r kill <"$work/pids" 2>/dev/null
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM
 if [ -z "${DISPLAY:-}" ]; then
   display=:$((90 + RANDOM % 9))
-  Xvfb "$display" -screen 0 1024x768x24 >/dev/null 2>&1 &
+  Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
   xvfb=$!
-  trap 'kill $xvfb' EXIT
   export DISPLAY=$display
   sleep 1
 fi
-echo "== streaming 11520 B/s for ${seconds}s"
-QT_QPA_PLATFORM=xcb "$bin" "$seconds" 11520 "$sim"
-echo "== streaming, cut into packets that are read and dropped (no rows shown)"
-QT_QPA_PLATFORM=xcb "$bin" "$seconds" 11520 "$sim" packets
-echo "== idle with the port open for ${seconds}s"
-QT_QPA_PLATFORM=xcb "$bin" "$seconds" 0 "$sim"
+export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work
+
+# CPU time of a process in nanoseconds, all its threads.
+cpu_ns() {
+  [ -n "$1" ] || { echo 0; return; }
+  cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ sum += $1 } END { printf "%d\n", sum }'
+}
+now_ns() { date +%s%N; }
+percent() { awk -v t="$1" -v w="$2" 'BEGIN { printf "%.3f", 100 * t / w }'; }
+wait_for() {  # a line starting with $2 in file $1, for up to 10 s
+  for _ in $(seq 200); do grep -q "^$2" "$1" 2>/dev/null && return 0; sleep 0.05; done
+  echo "timed out waiting for '$2' in $1" >&2
+  return 1
+}
+
+# run_case NAME READER RATE: prints "NAME CPU% XCPU% MULTIPLEXER%" and, for the terminal,
+# checks what it showed. It runs in a pipeline's subshell: a failed check leaves a file.
+run_case() {
+  [ -z "${CASES:-}" ] || [[ " $CASES " == *" $1 "* ]] || return 0
+  local name=$1 reader=$2 rate=$3 feed= pid= extra= home
+  home=$(mktemp -d "$work/$1.XXXX")  # fresh each round: no line of the last one is read
+  local links=$home/varmo-terminal/ports
+  if [ "$reader" != bare ]; then
+    "$bin/stream_feed" "$links" "$rate" >"$home/feed" &
+    feed=$!
+    echo "$feed" >>"$work/pids"
+    wait_for "$home/feed" device
+  fi
+  case $reader in
+    terminal)
+      env XDG_CONFIG_HOME="$home" ${TERMINAL_ENV:-} "$bin/receive_path" ${TERMINAL_ARGS:-} \
+        >"$home/out" &
+      pid=$!
+      wait_for "$home/out" ready
+      ;;
+    bare)
+      "$bin/bare_qt_timer" &
+      pid=$!
+      ;;
+    picocom)
+      pid=$(tmux -L "varmo-bench-$$" new-session -d -x 120 -y 40 -P -F '#{pane_pid}' \
+        "exec picocom -q -b 115200 $links/COM1")
+      extra=$(tmux -L "varmo-bench-$$" display -p '#{pid}')
+      ;;
+    cat)
+      cat "$links/COM1" >/dev/null &
+      pid=$!
+      ;;
+  esac
+  echo "$pid" >>"$work/pids"
+  sleep "$settle"
+  local t0 x0 e0 w0 t1 x1 e1 w1
+  [ "$reader" = terminal ] && kill -USR1 "$pid"
+  w0=$(now_ns) t0=$(cpu_ns "$pid") x0=$(cpu_ns "$xvfb") e0=$(cpu_ns "$extra")
+  sleep "$seconds"
+  w1=$(now_ns) t1=$(cpu_ns "$pid") x1=$(cpu_ns "$xvfb") e1=$(cpu_ns "$extra")
+  local wall=$((w1 - w0))
+  echo "$name $(percent $((t1 - t0)) $wall) $(percent $((x1 - x0)) $wall)" \
+    "$(percent $((e1 - e0)) $wall)"
+  if [ -n "$feed" ]; then
+    kill -USR1 "$feed"
+    [ "$rate" -gt 0 ] && wait_for "$home/feed" last
+  fi
+  if [ "$reader" = terminal ]; then
+    [ "$rate" -gt 0 ] && sleep 1  # a few poll ticks for the last line
+    kill -USR1 "$pid"
+    wait "$pid"
+    local shown sent
+    # With packets no row is shown: only the screen is checked.
+    if [ "$rate" -gt 0 ] && [[ " ${TERMINAL_ARGS:-} " != *" packets "* ]]; then
+      shown=$(sed -n 's/^last //p' "$home/out")
+      sent=$(sed -n 's/^last //p' "$home/feed")
+      echo "  $name: newest row '$shown'" >&2
+      if [ -z "$sent" ] || [ "$shown" != "$sent" ]; then
+        echo "  FAILED: the newest row is '$shown', the last line sent '$sent'" >&2
+        touch "$work/failed"
+      fi
+    fi
+    if ! grep -q '^screen matches' "$home/out"; then
+      echo "  FAILED: the screen does not show the list as it stands" >&2
+      touch "$work/failed"
+    fi
+    grep '^memory' "$home/out" | sed "s/^/  $name: /" >&2
+  else
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  fi
+  tmux -L "varmo-bench-$$" kill-server 2>/dev/null || true
+  if [ -n "$feed" ]; then
+    kill -TERM "$feed" 2>/dev/null || true
+    wait "$feed" 2>/dev/null || true
+  fi
+  : >"$work/pids"
+}
+
+echo "${seconds} s a case, ${rounds} round(s);" \
+  "load average at start: $(cut -d' ' -f1-3 /proc/loadavg)"
+results=$work/results
+for round in $(seq "$rounds"); do
+  {
+    run_case terminal-stream terminal 11520
+    run_case picocom-stream picocom 11520
+    run_case cat-stream cat 11520
+    run_case terminal-idle terminal 0
+    run_case qt-timer-idle bare 0
+  } | sed "s/^/$round /" | tee -a "$results" | awk '{
+    printf "round %s  %-16s CPU %6.3f %%   X server %6.3f %%", $1, $2, $3, $4
+    if ($2 == "picocom-stream") printf "   tmux %6.3f %%", $5
+    printf "\n" }'
+done
+echo "load average at end: $(cut -d' ' -f1-3 /proc/loadavg)"
+
+# Ratios within each round, then their median over the rounds.
+awk '
+  { cpu[$1, $2] = $3; if ($1 > n) n = $1 }
+  END {
+    for (r = 1; r <= n; ++r) {
+      picocom[r] = ratio(cpu[r, "terminal-stream"], cpu[r, "picocom-stream"])
+      cat[r] = ratio(cpu[r, "terminal-stream"], cpu[r, "cat-stream"])
+      idle[r] = ratio(cpu[r, "terminal-idle"], cpu[r, "qt-timer-idle"])
+      printf "round %d  streaming: %.2f x picocom, %.2f x cat;  idle: %.2f x the Qt timer\n",
+        r, picocom[r], cat[r], idle[r]
+    }
+    printf "median   streaming: %.2f x picocom (goal <= 2), %.2f x cat;", median(picocom, n),
+      median(cat, n)
+    printf "  idle: %.2f x the Qt timer (goal <= 1.2)\n",
+      median(idle, n)
+  }
+  function ratio(a, b) { return b > 0 ? a / b : 0 }
+  function median(a, n,   i, j, t, b) {
+    for (i = 1; i <= n; ++i) b[i] = a[i]
+    for (i = 1; i <= n; ++i)
+      for (j = i + 1; j <= n; ++j)
+        if (b[j] < b[i]) { t = b[i]; b[i] = b[j]; b[j] = t }
+    return n % 2 ? b[(n + 1) / 2] : (b[n / 2] + b[n / 2 + 1]) / 2
+  }' "$results"
+if [ -e "$work/failed" ]; then
+  echo "FAILED: the terminal did not show every row" >&2
+  exit 1
+fi

@@ -7,9 +7,11 @@ TShape::TShape(QWidget* parent) : QWidget(parent) {
   setFocusPolicy(Qt::NoFocus);
 }
 
+QColor TShape::FillColour() const { return palette().color(QPalette::Button); }
+
 void TShape::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.fillRect(rect(), palette().color(QPalette::Button));
+  painter.fillRect(rect(), FillColour());
   painter.setPen(Qt::black);
   painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }

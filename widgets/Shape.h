@@ -2,11 +2,14 @@
 // the button-face colour.
 #pragma once
 
+#include <QColor>
 #include <QWidget>
 
 class TShape : public QWidget {
  public:
   explicit TShape(QWidget* parent = nullptr);
+
+  QColor FillColour() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

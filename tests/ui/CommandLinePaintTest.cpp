@@ -1,0 +1,86 @@
+// The command line paints every pixel of its own rectangle: a blink of its cursor repaints
+// it alone, not the form and the frame beneath it, and it looks as it did when the frame
+// beneath showed through its corners.
+#include <QLineEdit>
+#include <QScreen>
+#include <QtTest>
+#include <memory>
+
+#include "FakeCommApi.h"
+#include "Shape.h"
+#include "UnMain.h"
+
+namespace {
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+ public:
+  explicit PaintCounter(QWidget& widget) { widget.installEventFilter(this); }
+  int Count = 0;
+
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++Count;
+    return false;
+  }
+};
+
+// The window's pixels as the platform holds them, where the command line stands.
+QImage CommandLineOnScreen(TFrmMain& win) {
+  const QRect at(win.EdtSend->mapTo(&win, QPoint(0, 0)), win.EdtSend->size());
+  return win.screen()
+      ->grabWindow(win.winId(), at.x(), at.y(), at.width(), at.height())
+      .toImage()
+      .convertToFormat(QImage::Format_RGB32);
+}
+
+}  // namespace
+
+class CommandLinePaintTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<FakeCommApi> api;
+  std::unique_ptr<TFrmMain> win;
+
+ private slots:
+  void init() {
+    api = std::make_unique<FakeCommApi>();
+    win = std::make_unique<TFrmMain>(*api);
+    win->show();
+    win->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(win.get()));
+  }
+  void cleanup() {
+    win.reset();
+    api.reset();
+  }
+
+  void aBlinkOfTheCursorRepaintsTheCommandLineAlone() {
+    win->EdtSend->setFocus();
+    PaintCounter form(*win), shape(*win->Shape4), edit(*win->EdtSend);
+    // The focus change repaints the command line; the blinks after it repaint its cursor.
+    QTRY_VERIFY_WITH_TIMEOUT(edit.Count > 0, 10000);
+    const int paintsBefore = edit.Count;
+    form.Count = 0;
+    shape.Count = 0;
+    QTRY_VERIFY_WITH_TIMEOUT(edit.Count > paintsBefore + 1, 10000);
+    QCOMPARE(shape.Count, 0);
+    QCOMPARE(form.Count, 0);
+  }
+
+  void theCommandLineLooksAsOverItsFrame() {
+    // As first shown, from a backing store that held nothing before. The focus stays in the
+    // port list, so no cursor blinks in the command line between the two grabs.
+    const QImage opaque = CommandLineOnScreen(*win);
+    // Painted the usual way: the form, the frame, then the command line over them.
+    win->EdtSend->setAttribute(Qt::WA_OpaquePaintEvent, false);
+    win->repaint();
+    const QImage overFrame = CommandLineOnScreen(*win);
+    QCOMPARE(opaque.size(), win->EdtSend->size());
+    QVERIFY(opaque == overFrame);
+    // And the command line's own frame is there, not the fill alone.
+    QVERIFY(opaque.pixel(1, opaque.height() / 2) != opaque.pixel(0, 0));
+  }
+};
+
+QTEST_MAIN(CommandLinePaintTest)
+#include "CommandLinePaintTest.moc"
