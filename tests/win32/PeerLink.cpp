@@ -6,27 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace {
-
-std::string ToHex(const std::string& bytes) {
-  static const char digits[] = "0123456789abcdef";
-  std::string hex;
-  for (unsigned char c : bytes) {
-    hex.push_back(digits[c >> 4]);
-    hex.push_back(digits[c & 15]);
-  }
-  return hex;
-}
-
-std::string FromHex(const std::string& hex) {
-  std::string bytes;
-  for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
-    bytes.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
-  }
-  return bytes;
-}
-
-}  // namespace
+#include "PeerHex.h"
 
 PeerLink::PeerLink() {
   const char* port = std::getenv("VARMO_PEER_PORT");

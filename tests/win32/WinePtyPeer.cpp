@@ -33,29 +33,13 @@
 #include <cstring>
 #include <string>
 
+#include "PeerHex.h"
+
 namespace {
 
 int Fail(const char* what) {
   std::fprintf(stderr, "wine-pty-peer: %s: %s\n", what, std::strerror(errno));
   return 2;
-}
-
-std::string ToHex(const std::string& bytes) {
-  static const char digits[] = "0123456789abcdef";
-  std::string hex;
-  for (unsigned char c : bytes) {
-    hex.push_back(digits[c >> 4]);
-    hex.push_back(digits[c & 15]);
-  }
-  return hex;
-}
-
-std::string FromHex(const std::string& hex) {
-  std::string bytes;
-  for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
-    bytes.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
-  }
-  return bytes;
 }
 
 // Raw mode on the new line, so that nothing is echoed or translated before the test opens it.
