@@ -149,6 +149,7 @@ class Simulator {
       Flush();
     }
     if (master_ >= 0) close(master_);
+    ReleaseName();
     fs::remove(link_, error);
     return 0;
   }
@@ -169,6 +170,7 @@ class Simulator {
     tcsetattr(master_, TCSANOW, &t);
 
     const std::string device = ptsname(master_);
+    ReleaseName();  // held until now, so the new line's name differs from the unplugged one's
     // Re-pointed in one step, so that a terminal looking for the port never sees no link.
     const std::string fresh = link_ + ".new";
     std::error_code error;
@@ -195,9 +197,19 @@ class Simulator {
   // The line closes as a pulled-out adapter's does; the link is left pointing at the
   // device that is gone, as a link to a stable adapter name would be.
   void Unplug() {
+    // A descriptor of the port side, never read, keeps the device's number from being handed
+    // to another program's pseudo-terminal while this adapter is out (the terminal would take
+    // a stranger's line for the adapter that came back). Its name is gone all the same. Without
+    // the right to open a line another program holds exclusively, the name is left to chance.
+    nameKeeper_ = open(ptsname(master_), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     close(master_);
     master_ = -1;
     Say("unplugged");
+  }
+
+  void ReleaseName() {
+    if (nameKeeper_ >= 0) close(nameKeeper_);
+    nameKeeper_ = -1;
   }
 
   void Poll() {
@@ -302,6 +314,7 @@ class Simulator {
   Options options_;
   VarmoModule module_;
   int master_ = -1;
+  int nameKeeper_ = -1;  // the unplugged line's port side, while it is out
   std::string link_;
   std::string line_;
   std::deque<Pending> pending_;

@@ -19,6 +19,13 @@ void PtyPort::MakePeer() {
     throw std::runtime_error("no pseudo-terminal");
   }
   device_ = ptsname(master_);
+  nameKeeper_ = open(device_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (nameKeeper_ < 0) throw std::runtime_error("pseudo-terminal cannot be opened");
+}
+
+void PtyPort::ReleaseName() {
+  if (nameKeeper_ >= 0) close(nameKeeper_);
+  nameKeeper_ = -1;
 }
 
 PtyPort::PtyPort(int number) {
@@ -35,6 +42,7 @@ PtyPort::PtyPort(int number) {
 
 PtyPort::~PtyPort() {
   if (master_ >= 0) close(master_);
+  ReleaseName();
   std::error_code ignored;
   fs::remove_all(configHome_, ignored);
 }
@@ -83,7 +91,9 @@ void PtyPort::Unplug() {
 
 void PtyPort::Replug() {
   Unplug();
-  MakePeer();
+  const int oldKeeper = nameKeeper_;
+  MakePeer();  // the old name stays taken until the new one is made, so the two differ
+  if (oldKeeper >= 0) close(oldKeeper);
   const std::string fresh = link_ + ".new";
   fs::create_symlink(device_, fresh);
   fs::rename(fresh, link_);

@@ -25,7 +25,8 @@ class PtyPort {
   std::string Read(std::size_t count, int waitMs = 2000) const;
   // Everything that is readable now.
   std::string Drain() const;
-  // Closes the peer: to the port this looks like an unplugged adapter.
+  // Closes the peer: to the port this looks like an unplugged adapter, and the device's name
+  // is gone (opening it fails with ENOENT) until the next Replug, whatever else runs meanwhile.
   void Unplug();
   // A fresh pseudo-terminal bound to the same link, as an adapter plugged back (the old
   // peer is closed first if it is still open).
@@ -33,8 +34,13 @@ class PtyPort {
 
  private:
   void MakePeer();
+  void ReleaseName();
 
   int master_ = -1;
+  // A descriptor of the port side, never read: while it is open the kernel keeps the device's
+  // number, so a test running alongside cannot get the name of an unplugged peer for a
+  // pseudo-terminal of its own (a re-attach would then find a stranger's line).
+  int nameKeeper_ = -1;
   std::string device_;
   std::string configHome_;
   std::string link_;
