@@ -1,18 +1,10 @@
 #include "DeviceLossSign.h"
 
 #include <QAccessible>
-#include <QTimer>
 #include <QWidget>
 
 DeviceLossSign::DeviceLossSign(QWidget& window, QWidget& onButton, const TSerialPortDriver& port)
-    : QObject(&window),
-      window_(window),
-      onButton_(onButton),
-      port_(port),
-      timer_(new QTimer(this)) {
-  timer_->setInterval(kCheckMs);
-  connect(timer_, &QTimer::timeout, this, &DeviceLossSign::Check);
-}
+    : QObject(&window), window_(window), onButton_(onButton), port_(port) {}
 
 QString DeviceLossSign::Text(const QString& portText) {
   return portText + QStringLiteral(": адаптер отключён");
@@ -20,14 +12,10 @@ QString DeviceLossSign::Text(const QString& portText) {
 
 void DeviceLossSign::Watch(const QString& portText) {
   portText_ = portText;
-  timer_->start();
   Check();
 }
 
-void DeviceLossSign::Stop() {
-  timer_->stop();
-  Show(false);
-}
+void DeviceLossSign::Stop() { Show(false); }
 
 void DeviceLossSign::Check() { Show(port_.DeviceLost()); }
 

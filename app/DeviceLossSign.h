@@ -9,16 +9,12 @@
 
 #include "SerialDrv.h"
 
-class QTimer;
 class QWidget;
 
 class DeviceLossSign : public QObject {
   Q_OBJECT
 
  public:
-  // How often an open port is looked at; it costs a flag read.
-  static constexpr int kCheckMs = 250;
-
   DeviceLossSign(QWidget& window, QWidget& onButton, const TSerialPortDriver& port);
 
   // The port was switched on as portText ("COM 3"): watch it.
@@ -26,7 +22,8 @@ class DeviceLossSign : public QObject {
   // The port was switched off: stop watching and take the sign away.
   void Stop();
   bool Shown() const { return shown_; }
-  // Looks at the port now (the timer does this every kCheckMs).
+  // Looks at the port now; the driver's OnDeviceLost calls for it from the poll tick, so
+  // watching costs no wake-up of its own.
   void Check();
 
   // The words of the sign for a port ("COM 3: адаптер отключён").
@@ -38,7 +35,6 @@ class DeviceLossSign : public QObject {
   QWidget& window_;
   QWidget& onButton_;
   const TSerialPortDriver& port_;
-  QTimer* timer_;
   QString portText_;
   QString caption_;  // the window's caption without the sign
   bool shown_ = false;

@@ -35,6 +35,7 @@ TFrmMain::TFrmMain(comm::CommApi& api, QWidget* parent) : QWidget(parent) {
                                    std::int32_t size) { COMPortReceiveData(sender, data, size); });
   CreateControls();
   lossSign_ = new DeviceLossSign(*this, *BtnPortOn, *COMPort);
+  COMPort->SetOnDeviceLost([this](TComponent*, bool) { lossSign_->Check(); });
   // Which device each COM number is, worked out when the list drops down, so that an
   // adapter plugged in meanwhile shows.
   connect(CBPortNum, &TComboList::popupAboutToShow, this,

@@ -34,6 +34,7 @@ bool TSerialPortDriver::OpenPort() {
   timeouts.WriteTotalTimeoutConstant = 0;
   api_.SetCommTimeouts(PortHandle, timeouts);
   api_.SetTimer(TimerWindow, kTimerId, FComPortPollingDelay);
+  FDeviceLostSeen = false;
   return true;
 }
 
@@ -42,6 +43,7 @@ void TSerialPortDriver::ClosePort() {
   api_.KillTimer(TimerWindow, kTimerId);
   api_.CloseHandle(PortHandle);
   PortHandle = 0;
+  FDeviceLostSeen = false;
 }
 
 void TSerialPortDriver::ApplyLineSettings() {
@@ -132,6 +134,21 @@ bool TSerialPortDriver::WriteString(const std::string& text) {
 void TSerialPortDriver::PollTick(TMessage& message) {
   if (message.Msg != WM_TIMER) return;
   if (!IsPortOpen()) return;
+  ReceiveQueued();
+  NoteDeviceLoss();
+}
+
+// The platform layer finds a device gone, or re-attaches it, inside the tick's status query
+// and read: told here, in the same wake-up, the window needs no timer of its own to watch.
+void TSerialPortDriver::NoteDeviceLoss() {
+  if (!IsPortOpen()) return;  // closed inside a receive handler
+  const bool lost = api_.DeviceLost(PortHandle);
+  if (lost == FDeviceLostSeen) return;
+  FDeviceLostSeen = lost;
+  if (FOnDeviceLost) FOnDeviceLost(this, lost);
+}
+
+void TSerialPortDriver::ReceiveQueued() {
   DWORD errors = 0;
   COMSTAT stat;
   // A status query that fails counts as nothing queued.

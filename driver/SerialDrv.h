@@ -42,6 +42,8 @@ using TComPortReceiveDataEvent =
 using TComPortReceivePacketEvent =
     std::function<void(TComponent* Sender, const std::uint8_t* Packet, std::int32_t DataSize,
                        std::int32_t ElapsedTime)>;
+// The port's device was found gone (Lost) or back; raised from the poll tick, once per change.
+using TComPortDeviceLostEvent = std::function<void(TComponent* Sender, bool Lost)>;
 
 class TSerialPortDriver : public TComponent {
  public:
@@ -107,6 +109,8 @@ class TSerialPortDriver : public TComponent {
   void SetOnReceivePacket(TComPortReceivePacketEvent handler) {
     FOnReceivePacket = std::move(handler);
   }
+  const TComPortDeviceLostEvent& OnDeviceLost() const { return FOnDeviceLost; }
+  void SetOnDeviceLost(TComPortDeviceLostEvent handler) { FOnDeviceLost = std::move(handler); }
 
   // For tests and diagnostics.
   std::size_t ReceiveBufferSize() const { return ReceiveBuffer.size(); }
@@ -117,6 +121,8 @@ class TSerialPortDriver : public TComponent {
   void SetLineSetting(E& field, E value, int count);
   std::optional<std::uint16_t> QueryFreeSpace();  // none when the status query fails
   void ReallocateReceiveBuffer();
+  void ReceiveQueued();
+  void NoteDeviceLoss();
   void ReceiveBlock();
   void ReceivePackets(comm::DWORD queued);
   void ReceiveWholePackets(comm::DWORD queued);
@@ -145,4 +151,6 @@ class TSerialPortDriver : public TComponent {
   std::uint16_t FOutputTimeout = 4000;
   TComPortReceiveDataEvent FOnReceiveData;
   TComPortReceivePacketEvent FOnReceivePacket;
+  TComPortDeviceLostEvent FOnDeviceLost;
+  bool FDeviceLostSeen = false;  // what the last OnDeviceLost said
 };

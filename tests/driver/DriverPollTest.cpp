@@ -95,3 +95,54 @@ TEST_F(DriverTest, APollTickAllocatesNothing) {
   EXPECT_EQ(AllocationCount() - before, 0u);
   EXPECT_EQ(delivered, 2048u);
 }
+
+// The platform layer finds the device gone or back inside a tick's status query; the driver
+// tells it from that same tick, once per change.
+TEST_F(DriverTest, ALostDeviceIsToldOnceInTheTickThatFoundItAndAgainWhenBack) {
+  std::vector<bool> told;
+  drv->SetOnDeviceLost([&](TComponent* sender, bool lost) {
+    EXPECT_EQ(sender, drv.get());
+    told.push_back(lost);
+  });
+  Open();
+  struct Step {
+    bool lostInTick;
+    std::vector<bool> toldSoFar;
+  };
+  const Step steps[] = {
+      {false, {}},                  // present: nothing to tell
+      {true, {true}},               // found gone in this tick's status query
+      {true, {true}},               // still gone: told once
+      {true, {true}},               //
+      {false, {true, false}},       // re-attached in this tick
+      {false, {true, false}},       //
+      {true, {true, false, true}},  // gone again
+  };
+  for (const Step& step : steps) {
+    api.OnStatus = [&] { api.Lost = step.lostInTick; };
+    api.StatusFails = step.lostInTick;  // a gone device's status query fails
+    api.Tick();
+    EXPECT_EQ(told, step.toldSoFar);
+  }
+  // Switched off and on while lost: the new open starts from a present device.
+  drv->ClosePort();
+  api.Lost = false;
+  api.OnStatus = nullptr;
+  api.StatusFails = false;
+  told.clear();
+  Open();
+  api.Tick();
+  EXPECT_TRUE(told.empty());
+}
+
+TEST_F(DriverTest, APortClosedInsideTheReceiveHandlerIsNotAskedAboutItsDevice) {
+  drv->SetOnReceiveData([&](TComponent*, const std::uint8_t*, std::int32_t) { drv->ClosePort(); });
+  int told = 0;
+  drv->SetOnDeviceLost([&](TComponent*, bool) { ++told; });
+  Open();
+  api.Lost = true;
+  api.Arrive("bye");
+  api.Tick();
+  EXPECT_FALSE(drv->IsPortOpen());
+  EXPECT_EQ(told, 0);
+}

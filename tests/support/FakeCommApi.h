@@ -24,6 +24,7 @@ class FakeCommApi : public comm::CommApi {
   bool OpenFails = false;
   comm::OpenFailure Failure;  // what LastOpenFailure tells
   bool StatusFails = false;
+  bool Lost = false;  // what DeviceLost tells for the open handle
   bool ReadFails = false;
   std::uint32_t ReadLimit = UINT32_MAX;     // at most this many bytes per read (short reads)
   std::uint32_t WriteAccepts = UINT32_MAX;  // at most this many bytes per write; 0: none
@@ -181,6 +182,7 @@ class FakeCommApi : public comm::CommApi {
     return Timers.erase(id) > 0;
   }
   comm::OpenFailure LastOpenFailure() const override { return Failure; }
+  bool DeviceLost(comm::Handle) const override { return Lost; }
 
  private:
   void Log(const char* name, std::initializer_list<std::int64_t> args) {
