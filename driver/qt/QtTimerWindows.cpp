@@ -16,7 +16,10 @@ class QtTimerWindows::Window : public QObject {
     // is idle (that keeps a core busy while the port is open).
     const int interval =
         static_cast<int>(std::clamp<DWORD>(periodMs, QtTimerWindows::kShortestPeriodMs, INT32_MAX));
-    const int qtId = startTimer(interval, Qt::PreciseTimer);
+    // Coarse, as the timers of Windows are: Qt may move a tick by up to 5 % of the period, and
+    // lines it up with the other coarse timers (the cursor's blink), so an idle program wakes
+    // once for both. The driver times packets by its clock, not by the tick.
+    const int qtId = startTimer(interval, Qt::CoarseTimer);
     if (qtId == 0) return false;
     ids_[qtId] = id;
     return true;
