@@ -1,0 +1,111 @@
+// A text cursor blinks after input and stops, shown, once nothing came for the timeout; input
+// of any kind starts it again, and the desktop's blink period is given back unchanged.
+#include <QApplication>
+#include <QLineEdit>
+#include <QVBoxLayout>
+#include <QtTest>
+#include <memory>
+
+#include "CursorBlinkTimeout.h"
+
+namespace {
+
+constexpr int kTimeoutMs = 300;
+constexpr int kDesktopFlashMs = 1000;
+
+class PaintCounter : public QObject {
+ public:
+  explicit PaintCounter(QWidget& widget) { widget.installEventFilter(this); }
+  int Count = 0;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++Count;
+    return false;
+  }
+};
+
+}  // namespace
+
+class CursorBlinkTimeoutTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<QWidget> window;
+  QLineEdit* edit = nullptr;
+  QLineEdit* other = nullptr;
+
+  void WaitUntilStopped(CursorBlinkTimeout& timeout) {
+    QTRY_VERIFY_WITH_TIMEOUT(!timeout.Blinking(), 5000);
+    QCOMPARE(QApplication::cursorFlashTime(), 0);
+  }
+
+ private slots:
+  void init() {
+    QApplication::setCursorFlashTime(kDesktopFlashMs);
+    window = std::make_unique<QWidget>();
+    auto* layout = new QVBoxLayout(window.get());
+    edit = new QLineEdit(QStringLiteral("$01M"), window.get());
+    other = new QLineEdit(window.get());
+    layout->addWidget(edit);
+    layout->addWidget(other);
+    window->show();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    edit->setFocus();
+    QTRY_VERIFY(edit->hasFocus());
+  }
+  void cleanup() {
+    window.reset();
+    QApplication::setCursorFlashTime(kDesktopFlashMs);
+  }
+
+  void theCursorStopsBlinkingShown() {
+    CursorBlinkTimeout timeout(nullptr, kTimeoutMs);
+    QVERIFY(timeout.Blinking());
+    WaitUntilStopped(timeout);
+    QTest::qWait(50);  // the paint that shows the cursor for good
+    const QImage stopped = edit->grab().toImage();  // a paint of its own
+    PaintCounter paints(*edit);
+    QTest::qWait(2 * kDesktopFlashMs);  // four blinks, had it gone on
+    QCOMPARE(paints.Count, 0);
+    // The cursor is there: the same line without the focus looks different.
+    other->setFocus();
+    QTRY_VERIFY(other->hasFocus());
+    QVERIFY(edit->grab().toImage() != stopped);
+  }
+
+  void inputStartsItAgain_data() {
+    QTest::addColumn<QString>("input");
+    QTest::newRow("key") << QStringLiteral("key");
+    QTest::newRow("click") << QStringLiteral("click");
+    QTest::newRow("focus") << QStringLiteral("focus");
+  }
+  void inputStartsItAgain() {
+    QFETCH(QString, input);
+    CursorBlinkTimeout timeout(nullptr, kTimeoutMs);
+    WaitUntilStopped(timeout);
+    if (input == QLatin1String("key")) QTest::keyClick(edit, Qt::Key_End);
+    if (input == QLatin1String("click")) QTest::mouseClick(edit, Qt::LeftButton);
+    if (input == QLatin1String("focus")) other->setFocus();
+    QVERIFY(timeout.Blinking());
+    QCOMPARE(QApplication::cursorFlashTime(), kDesktopFlashMs);
+    // And it stops again once input stays away.
+    WaitUntilStopped(timeout);
+  }
+
+  void theDesktopsPeriodComesBackWhenItGoes() {
+    auto timeout = std::make_unique<CursorBlinkTimeout>(nullptr, kTimeoutMs);
+    WaitUntilStopped(*timeout);
+    timeout.reset();
+    QCOMPARE(QApplication::cursorFlashTime(), kDesktopFlashMs);
+  }
+
+  void aDesktopWithoutBlinkingIsLeftAlone() {
+    QApplication::setCursorFlashTime(0);
+    CursorBlinkTimeout timeout(nullptr, kTimeoutMs);
+    QTest::qWait(2 * kTimeoutMs);
+    QTest::keyClick(edit, Qt::Key_End);
+    QCOMPARE(QApplication::cursorFlashTime(), 0);
+  }
+};
+
+QTEST_MAIN(CursorBlinkTimeoutTest)
+#include "CursorBlinkTimeoutTest.moc"
