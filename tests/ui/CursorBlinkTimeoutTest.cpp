@@ -61,7 +61,7 @@ class CursorBlinkTimeoutTest : public QObject {
     CursorBlinkTimeout timeout(nullptr, kTimeoutMs);
     QVERIFY(timeout.Blinking());
     WaitUntilStopped(timeout);
-    QTest::qWait(50);  // the paint that shows the cursor for good
+    QTest::qWait(50);                               // the paint that shows the cursor for good
     const QImage stopped = edit->grab().toImage();  // a paint of its own
     PaintCounter paints(*edit);
     QTest::qWait(2 * kDesktopFlashMs);  // four blinks, had it gone on
@@ -82,8 +82,12 @@ class CursorBlinkTimeoutTest : public QObject {
     QFETCH(QString, input);
     CursorBlinkTimeout timeout(nullptr, kTimeoutMs);
     WaitUntilStopped(timeout);
-    if (input == QLatin1String("key")) QTest::keyClick(edit, Qt::Key_End);
-    if (input == QLatin1String("click")) QTest::mouseClick(edit, Qt::LeftButton);
+    // Through the window, as the display server's input comes.
+    QWindow* at = window->windowHandle();
+    if (input == QLatin1String("key")) QTest::keyClick(at, Qt::Key_End);
+    if (input == QLatin1String("click")) {
+      QTest::mouseClick(at, Qt::LeftButton, {}, edit->mapTo(window.get(), QPoint(5, 5)));
+    }
     if (input == QLatin1String("focus")) other->setFocus();
     QVERIFY(timeout.Blinking());
     QCOMPARE(QApplication::cursorFlashTime(), kDesktopFlashMs);
@@ -102,7 +106,7 @@ class CursorBlinkTimeoutTest : public QObject {
     QApplication::setCursorFlashTime(0);
     CursorBlinkTimeout timeout(nullptr, kTimeoutMs);
     QTest::qWait(2 * kTimeoutMs);
-    QTest::keyClick(edit, Qt::Key_End);
+    QTest::keyClick(window->windowHandle(), Qt::Key_End);
     QCOMPARE(QApplication::cursorFlashTime(), 0);
   }
 };
