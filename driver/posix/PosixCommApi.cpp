@@ -87,6 +87,7 @@ void PosixCommApi::Lose(Device& device) {
   // adapter that comes back gets its old name only if this one goes now.
   device.Fd.Reset();
   device.Exclusive = false;
+  device.OutputIdle = false;
   device.Loss.Lose(GetTickCount());
 }
 
@@ -173,12 +174,12 @@ BOOL PosixCommApi::ClearCommError(Handle h, DWORD* errors, COMSTAT* stat) {
     if (MeansDeviceGone(errno)) Lose(*device);
     return false;
   }
-  int output = 0;
-  if (ioctl(device->Fd.Get(), TIOCOUTQ, &output) != 0) output = 0;
+  const int output = device->OutputIdle ? 0 : QueuedOutput(device->Fd.Get());
+  device->OutputIdle = output == 0;
   if (errors != nullptr) *errors = 0;
   if (stat != nullptr) {
     stat->cbInQue = static_cast<DWORD>(input < 0 ? 0 : input);
-    stat->cbOutQue = static_cast<DWORD>(output < 0 ? 0 : output);
+    stat->cbOutQue = static_cast<DWORD>(output);
   }
   return true;
 }
@@ -217,8 +218,15 @@ BOOL PosixCommApi::WriteFile(Handle h, const void* buffer, DWORD toWrite, DWORD*
     Lose(*device);
     return true;
   }
+  if (put > 0) device->OutputIdle = false;
   if (written != nullptr) *written = static_cast<DWORD>(put);
   return true;
+}
+
+int PosixCommApi::QueuedOutput(int fd) {
+  int output = 0;
+  if (ioctl(fd, TIOCOUTQ, &output) != 0 || output < 0) return 0;
+  return output;
 }
 
 bool PosixCommApi::Release(Device& device) {

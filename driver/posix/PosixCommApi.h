@@ -47,12 +47,18 @@ class PosixCommApi : public comm::CommApi {
   // Raises (on) or drops a modem line (TIOCM_DTR, TIOCM_RTS) of a device. A seam: a
   // pseudo-terminal has no modem lines, so tests record what is asked for here.
   virtual void SetModemLine(int fd, int line, bool on);
+  // The bytes written and not yet sent (TIOCOUTQ), 0 when it cannot be told. A seam: on a
+  // pseudo-terminal it is always 0, so tests stand in a device that queues.
+  virtual int QueuedOutput(int fd);
 
  private:
   struct Device : OpenedDevice {
     std::string PortName;           // what the handle was opened as, to open it again
     std::optional<comm::DCB> Line;  // the last line settings, applied again on return
     DeviceLoss Loss;
+    // The output queue was found empty and nothing was written since: only this program
+    // writes to the device, so it is still empty, and an idle poll tick need not ask.
+    bool OutputIdle = false;
   };
 
   Device* Find(comm::Handle h);

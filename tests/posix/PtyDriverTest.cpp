@@ -253,3 +253,58 @@ TEST(PtyModemLines, DtrFollowsTheSettingAndRtsTheHandshake) {
     EXPECT_EQ(api.Requests, c.asked) << "DTR " << c.dtr << ", handshake " << int(c.handshake);
   }
 }
+
+namespace {
+// A device whose output queue the test fills and drains, counting how often it is asked.
+class QueueingDevice : public ManualTimerCommApi {
+ public:
+  int Queued = 0;
+  int Asked = 0;
+
+ protected:
+  int QueuedOutput(int) override {
+    ++Asked;
+    return Queued;
+  }
+};
+
+comm::DWORD OutQueue(QueueingDevice& api) {
+  comm::DWORD errors = 0;
+  comm::COMSTAT stat;
+  EXPECT_TRUE(api.ClearCommError(1, &errors, &stat));
+  return stat.cbOutQue;
+}
+}  // namespace
+
+// An empty output queue stays empty until the program writes: idle ticks do not ask the
+// device again, and the first query after a write does.
+TEST(PtyOutputQueue, AskedAgainOnlyAfterAWrite) {
+  PtyPort port(1);
+  QueueingDevice api;
+  TSerialPortDriver drv(nullptr, api);
+  drv.SetComPort(pnCOM1);
+  ASSERT_TRUE(drv.OpenPort());
+  api.Asked = 0;
+  EXPECT_EQ(OutQueue(api), 0u);
+  for (int i = 0; i < 100; ++i) api.Tick();
+  EXPECT_EQ(OutQueue(api), 0u);
+  EXPECT_EQ(api.Asked, 1);
+
+  api.Queued = 5;  // the write below is not sent yet
+  comm::DWORD written = 0;
+  ASSERT_TRUE(api.WriteFile(1, "$01M\r", 5, &written));
+  ASSERT_EQ(written, 5u);
+  EXPECT_EQ(OutQueue(api), 5u);
+  EXPECT_EQ(OutQueue(api), 5u);  // not empty: asked each time
+  api.Queued = 0;                // sent
+  EXPECT_EQ(OutQueue(api), 0u);
+  EXPECT_EQ(api.Asked, 4);
+  api.Tick();
+  EXPECT_EQ(api.Asked, 4);
+
+  // A write that takes nothing leaves the queue as it was.
+  ASSERT_TRUE(api.WriteFile(1, "", 0, &written));
+  EXPECT_EQ(OutQueue(api), 0u);
+  EXPECT_EQ(api.Asked, 4);
+  EXPECT_EQ(port.Read(5), "$01M\r");
+}
