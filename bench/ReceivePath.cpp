@@ -8,7 +8,8 @@
 //   receive_path [packets]
 // "packets": the driver cuts the input into packets that nobody handles, so the same bytes
 // are read but no row is shown; the difference is what the window costs. POLL_MS sets the
-// polling delay as the buffer dialog would (50 ms when unset).
+// polling delay as the buffer dialog would (50 ms when unset); NO_BLINK keeps every text
+// cursor from blinking, to show what the blink costs.
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -74,6 +75,8 @@ std::string Printable(const std::string& row) {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  if (qEnvironmentVariableIsSet("NO_BLINK")) QApplication::setCursorFlashTime(0);
+  if (qEnvironmentVariableIsSet("NO_BLINK")) QApplication::setCursorFlashTime(0);
   const bool packets = app.arguments().contains(QStringLiteral("packets"));
 
   if (socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0) return 1;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The whole receive path against its baselines, in one run. The same pseudo-terminal stream
 # of 11 520 bytes a second (a full 115200 bit/s line) is read for the given time by
-#   the terminal's window (bench/ReceivePath.cpp), the port on, the cursor in the command line;
+#   the terminal's window (bench/ReceivePath.cpp), the port on, the cursor in the command line
+#   (measured from 12 s on: as an operator leaves it, the cursor has stopped blinking);
 #   picocom, a console serial terminal, in a detached tmux (both installed when missing);
 #   cat into /dev/null, the floor for any reader;
 # and then, idle, the terminal with the port open next to a bare Qt program whose only work
@@ -13,12 +14,15 @@
 #   bench/receive_path.sh [seconds] [rounds]        (after a build in build/)
 # TERMINAL_ENV="NAME=VALUE ..." sets variables for the terminal's runs only, TERMINAL_ARGS
 # adds arguments (packets: the bytes are read and dropped, no row shown), CASES names the
-# cases to run (all five when unset).
+# cases to run (all five when unset). TERMINAL_ENV=NO_BLINK=1 keeps the cursor from ever
+# blinking; TERMINAL_SETTLE=2 measures the terminal while it still blinks.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 rounds=${2:-1}
 settle=2
+# The text cursor blinks for 10 s after the last input (CursorBlinkTimeout), then stays.
+terminal_settle=${TERMINAL_SETTLE:-12}
 bin=$PWD/build/bench
 for b in receive_path stream_feed bare_qt_timer; do
   if [ ! -x "$bin/$b" ]; then
@@ -107,7 +111,7 @@ run_case() {
       ;;
   esac
   echo "$pid" >>"$work/pids"
-  sleep "$settle"
+  if [ "$reader" = terminal ]; then sleep "$terminal_settle"; else sleep "$settle"; fi
   local t0 x0 e0 w0 t1 x1 e1 w1
   [ "$reader" = terminal ] && kill -USR1 "$pid"
   w0=$(now_ns) t0=$(cpu_ns "$pid") x0=$(cpu_ns "$xvfb") e0=$(cpu_ns "$extra")
