@@ -8,22 +8,11 @@
 
 #include "CachedPanelStyle.h"
 #include "FakeCommApi.h"
+#include "PaintCounter.h"
 #include "Shape.h"
 #include "UnMain.h"
 
 namespace {
-
-// Counts the paint events a widget receives.
-class PaintCounter : public QObject {
- public:
-  explicit PaintCounter(QWidget& widget) { widget.installEventFilter(this); }
-  int Count = 0;
-
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) ++Count;
-    return false;
-  }
-};
 
 // The window's pixels as the platform holds them, where the command line stands.
 QImage CommandLineOnScreen(TFrmMain& win) {

@@ -7,21 +7,12 @@
 #include <memory>
 
 #include "CursorBlinkTimeout.h"
+#include "PaintCounter.h"
 
 namespace {
 
 constexpr int kTimeoutMs = 300;
 constexpr int kDesktopFlashMs = 1000;
-
-class PaintCounter : public QObject {
- public:
-  explicit PaintCounter(QWidget& widget) { widget.installEventFilter(this); }
-  int Count = 0;
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) ++Count;
-    return false;
-  }
-};
 
 }  // namespace
 
