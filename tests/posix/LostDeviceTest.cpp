@@ -10,20 +10,13 @@
 #include <filesystem>
 #include <memory>
 
-#include "ManualTimerCommApi.h"
+#include "ClockedCommApi.h"
 #include "PtyDriverFixture.h"
 #include "PtyPort.h"
 #include "SerialDrv.h"
 #include "posix/Termios2.h"
 
 namespace {
-
-// The real devices with a clock that the test moves.
-class ClockedCommApi : public ManualTimerCommApi {
- public:
-  comm::DWORD Now = 0xFFFFFF00u;  // just before the wrap, which the retry spacing must survive
-  comm::DWORD GetTickCount() override { return Now; }
-};
 
 constexpr comm::Handle kFirst = 1;  // the layer's first handle
 

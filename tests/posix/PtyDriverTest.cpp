@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "ClockedCommApi.h"
 #include "ManualTimerCommApi.h"
 #include "PtyDriverFixture.h"
 #include "PtyPort.h"
@@ -307,4 +308,68 @@ TEST(PtyOutputQueue, AskedAgainOnlyAfterAWrite) {
   EXPECT_EQ(OutQueue(api), 0u);
   EXPECT_EQ(api.Asked, 4);
   EXPECT_EQ(port.Read(5), "$01M\r");
+}
+
+namespace {
+comm::DWORD InQueue(PosixCommApi& api) {
+  comm::DWORD errors = 0;
+  comm::COMSTAT stat;
+  EXPECT_TRUE(api.ClearCommError(1, &errors, &stat));
+  return stat.cbInQue;
+}
+
+std::string ReadNow(PosixCommApi& api) {
+  char buffer[16];
+  comm::DWORD read = 0;
+  EXPECT_TRUE(api.ReadFile(1, buffer, sizeof buffer, &read));
+  return std::string(buffer, read);
+}
+}  // namespace
+
+// An idle tick's read follows a status query that found nothing: within a millisecond of it
+// the device is not asked again. A byte that came in between is read by the next read,
+// never lost; and a read that comes later asks the device.
+TEST(PtyIdleRead, AReadRightAfterAnEmptyStatusQueryWaitsForTheNextTick) {
+  struct Case {
+    const char* when;
+    comm::DWORD laterMs;
+    std::string first, second;
+  };
+  for (const Case& c :
+       {Case{"the same millisecond", 0, "", "A"},
+        Case{"the next millisecond, across the clock's wrap", 1, "", "A"},
+        Case{"two milliseconds later", 2, "A", ""}, Case{"a tick later", 50, "A", ""}}) {
+    SCOPED_TRACE(c.when);
+    PtyPort port(1);
+    ClockedCommApi api;
+    api.Now = 0xFFFFFFFFu;
+    TSerialPortDriver drv(nullptr, api);
+    drv.SetComPort(pnCOM1);
+    ASSERT_TRUE(drv.OpenPort());
+    EXPECT_EQ(InQueue(api), 0u);
+    port.Write("A");
+    ASSERT_TRUE(WaitForQueued(api.DescriptorOf(1), 1));
+    api.Now += c.laterMs;
+    EXPECT_EQ(ReadNow(api), c.first);
+    EXPECT_EQ(ReadNow(api), c.second);
+  }
+}
+
+// The driver's ticks deliver what the peer sends after idle ticks, on the tick that finds it.
+TEST(PtyIdleRead, BytesAfterIdleTicksReachTheReceiveEvent) {
+  PtyPort port(1);
+  ClockedCommApi api;
+  TSerialPortDriver drv(nullptr, api);
+  drv.SetComPort(pnCOM1);
+  std::string got;
+  drv.SetOnReceiveData([&](TComponent*, const std::uint8_t* data, std::int32_t size) {
+    got.append(reinterpret_cast<const char*>(data), static_cast<std::size_t>(size));
+  });
+  ASSERT_TRUE(drv.OpenPort());
+  for (int i = 0; i < 3; ++i) api.Tick();
+  EXPECT_EQ(got, "");
+  port.Write("$01M\r");
+  ASSERT_TRUE(WaitForQueued(api.DescriptorOf(1), 5));
+  api.Tick();  // the same millisecond as the idle ticks: the status query counts the bytes
+  EXPECT_EQ(got, "$01M\r");
 }
