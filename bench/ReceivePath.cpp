@@ -76,7 +76,6 @@ std::string Printable(const std::string& row) {
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   if (qEnvironmentVariableIsSet("NO_BLINK")) QApplication::setCursorFlashTime(0);
-  if (qEnvironmentVariableIsSet("NO_BLINK")) QApplication::setCursorFlashTime(0);
   const bool packets = app.arguments().contains(QStringLiteral("packets"));
 
   if (socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0) return 1;

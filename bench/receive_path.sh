@@ -173,7 +173,7 @@ for round in $(seq "$rounds"); do
 done
 echo "load average at end: $(cut -d' ' -f1-3 /proc/loadavg)"
 
-# Ratios within each round, then their median over the rounds.
+# Ratios within each round, then their median over the rounds; "-" where a case did not run.
 awk '
   { cpu[$1, $2] = $3; if ($1 > n) n = $1 }
   END {
@@ -181,21 +181,21 @@ awk '
       picocom[r] = ratio(cpu[r, "terminal-stream"], cpu[r, "picocom-stream"])
       cat[r] = ratio(cpu[r, "terminal-stream"], cpu[r, "cat-stream"])
       idle[r] = ratio(cpu[r, "terminal-idle"], cpu[r, "qt-timer-idle"])
-      printf "round %d  streaming: %.2f x picocom, %.2f x cat;  idle: %.2f x the Qt timer\n",
-        r, picocom[r], cat[r], idle[r]
+      printf "round %d  streaming: %s x picocom, %s x cat;  idle: %s x the Qt timer\n",
+        r, shown(picocom[r]), shown(cat[r]), shown(idle[r])
     }
-    printf "median   streaming: %.2f x picocom (goal <= 2), %.2f x cat;", median(picocom, n),
+    printf "median   streaming: %s x picocom (goal <= 2), %s x cat;", median(picocom, n),
       median(cat, n)
-    printf "  idle: %.2f x the Qt timer (goal <= 1.2)\n",
-      median(idle, n)
+    printf "  idle: %s x the Qt timer (goal <= 1.2)\n", median(idle, n)
   }
-  function ratio(a, b) { return b > 0 ? a / b : 0 }
+  function ratio(a, b) { return a > 0 && b > 0 ? a / b : -1 }
+  function shown(x) { return x < 0 ? "-" : sprintf("%.2f", x) }
   function median(a, n,   i, j, t, b) {
     for (i = 1; i <= n; ++i) b[i] = a[i]
     for (i = 1; i <= n; ++i)
       for (j = i + 1; j <= n; ++j)
         if (b[j] < b[i]) { t = b[i]; b[i] = b[j]; b[j] = t }
-    return n % 2 ? b[(n + 1) / 2] : (b[n / 2] + b[n / 2 + 1]) / 2
+    return shown(n % 2 ? b[(n + 1) / 2] : (b[n / 2] + b[n / 2 + 1]) / 2)
   }' "$results"
 if [ -e "$work/failed" ]; then
   echo "FAILED: the terminal did not show every row" >&2
