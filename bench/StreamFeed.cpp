@@ -49,7 +49,11 @@ void WriteAll(int fd, const std::string& bytes) {
 bool ReaderPresent(int master, int waitMs) {
   pollfd p{master, POLLIN, 0};
   if (poll(&p, 1, waitMs) <= 0) return true;
-  if ((p.revents & POLLHUP) != 0) return false;
+  if ((p.revents & POLLHUP) != 0) {
+    // With nobody on the port poll returns at once: wait as asked, or the feed spins.
+    std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
+    return false;
+  }
   char sink[256];
   while (read(master, sink, sizeof sink) > 0) {
   }
