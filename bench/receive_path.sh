@@ -15,7 +15,8 @@
 # TERMINAL_ENV="NAME=VALUE ..." sets variables for the terminal's runs only, TERMINAL_ARGS
 # adds arguments (packets: the bytes are read and dropped, no row shown), CASES names the
 # cases to run (all five when unset). TERMINAL_ENV=NO_BLINK=1 keeps the cursor from ever
-# blinking; TERMINAL_SETTLE=2 measures the terminal while it still blinks.
+# blinking; TERMINAL_SETTLE=2 measures the terminal while it still blinks. TERMINAL_BUILD
+# names another build folder whose terminal runs instead (an older commit's, to compare).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
@@ -24,8 +25,9 @@ settle=2
 # The text cursor blinks for 10 s after the last input (CursorBlinkTimeout), then stays.
 terminal_settle=${TERMINAL_SETTLE:-12}
 bin=$PWD/build/bench
-for b in receive_path stream_feed bare_qt_timer; do
-  if [ ! -x "$bin/$b" ]; then
+terminal=$(realpath "${TERMINAL_BUILD:-build}")/bench/receive_path
+for b in "$terminal" "$bin/stream_feed" "$bin/bare_qt_timer"; do
+  if [ ! -x "$b" ]; then
     echo "build $b first (cmake --build build --target receive_path)" >&2
     exit 2
   fi
@@ -91,7 +93,7 @@ run_case() {
   fi
   case $reader in
     terminal)
-      env XDG_CONFIG_HOME="$home" ${TERMINAL_ENV:-} "$bin/receive_path" ${TERMINAL_ARGS:-} \
+      env XDG_CONFIG_HOME="$home" ${TERMINAL_ENV:-} "$terminal" ${TERMINAL_ARGS:-} \
         >"$home/out" &
       pid=$!
       wait_for "$home/out" ready
