@@ -33,17 +33,8 @@ for b in "$terminal" "$bin/stream_feed" "$bin/bare_qt_timer"; do
   fi
 done
 
-missing=()
-command -v picocom >/dev/null || missing+=(picocom)
-command -v tmux >/dev/null || missing+=(tmux)
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing ${missing[*]} from Debian..."
-  sudo=()
-  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-  "${sudo[@]}" apt-get update -q >/dev/null
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
-    "${missing[@]}" >/dev/null
-fi
+# picocom and tmux, when missing, from Debian.
+command -v picocom >/dev/null && command -v tmux >/dev/null || scripts/deps picocom tmux
 
 work=$(mktemp -d)
 xvfb=

@@ -15,14 +15,7 @@ for b in "$build/bench/receive_path" build/bench/stream_feed; do
     exit 2
   fi
 done
-if ! command -v perf >/dev/null; then
-  echo "Installing linux-perf from Debian..."
-  sudo=()
-  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-  "${sudo[@]}" apt-get update -q >/dev/null
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
-    linux-perf >/dev/null
-fi
+command -v perf >/dev/null || scripts/deps linux-perf
 
 work=$(mktemp -d)
 pids=()
