@@ -15,19 +15,26 @@ void DeviceLossSign::Watch(const QString& portText) {
   Check();
 }
 
-void DeviceLossSign::Stop() { Show(false); }
+void DeviceLossSign::Stop() { Show(false, QString()); }
 
-void DeviceLossSign::Check() { Show(port_.DeviceLost()); }
+void DeviceLossSign::Check() {
+  const bool lost = port_.DeviceLost();
+  Show(lost, lost ? QString::fromStdString(port_.LostDeviceNote()) : QString());
+}
 
-void DeviceLossSign::Show(bool lost) {
-  if (lost == shown_) return;
+void DeviceLossSign::Show(bool lost, const QString& note) {
+  if (lost == shown_ && note == note_) return;
+  const bool captionChanges = lost != shown_;
+  if (lost && !shown_) caption_ = window_.windowTitle();
   shown_ = lost;
+  note_ = note;
   if (lost) {
-    caption_ = window_.windowTitle();
     window_.setWindowTitle(caption_ + QStringLiteral(" \u2014 ") + Text(portText_));
-    const QString tip =
+    QString tip =
         Text(portText_) +
         QStringLiteral(". Порт откроется сам, когда адаптер вернётся; OFF закрывает его.");
+    // Another device at the name is not taken for the lost one: say what stands there.
+    if (!note.isEmpty()) tip += QLatin1Char('\n') + note + QLatin1Char('.');
     onButton_.setToolTip(tip);
     onButton_.setAccessibleDescription(tip);
   } else {
@@ -37,8 +44,10 @@ void DeviceLossSign::Show(bool lost) {
   }
   // A screen reader hears of it without looking: the caption and the button's description
   // changed.
-  QAccessibleEvent caption(&window_, QAccessible::NameChanged);
-  QAccessible::updateAccessibility(&caption);
+  if (captionChanges) {
+    QAccessibleEvent caption(&window_, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&caption);
+  }
   QAccessibleEvent description(&onButton_, QAccessible::DescriptionChanged);
   QAccessible::updateAccessibility(&description);
 }

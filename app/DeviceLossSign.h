@@ -30,7 +30,7 @@ class DeviceLossSign : public QObject {
   static QString Text(const QString& portText);
 
  private:
-  void Show(bool lost);
+  void Show(bool lost, const QString& note);
 
   QWidget& window_;
   QWidget& onButton_;
@@ -38,4 +38,5 @@ class DeviceLossSign : public QObject {
   QString portText_;
   QString caption_;  // the window's caption without the sign
   bool shown_ = false;
+  QString note_;  // what stands at the port's name instead of the lost device
 };

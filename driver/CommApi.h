@@ -138,6 +138,9 @@ class CommApi {
 
   // Milliseconds since an arbitrary start, wrapping at 2^32.
   virtual DWORD GetTickCount() = 0;
+  // Gives the processor away for about ms milliseconds: a send that waits for room in the
+  // output queue sleeps between its looks instead of spinning.
+  virtual void Sleep(DWORD ms) = 0;
 
   // A hidden window whose messages reach proc on the thread that runs the event loop.
   virtual WindowHandle AllocateTimerWindow(TimerWindowProc proc) = 0;
@@ -154,6 +157,9 @@ class CommApi {
   // layer waits for it to come back; the handle stays valid meanwhile. A layer whose
   // devices cannot go away says false.
   virtual bool DeviceLost(Handle) const { return false; }
+  // While the device is lost and another device stands at its name: what that is and what
+  // the port waits for, in words for the operator (UTF-8). Empty otherwise.
+  virtual std::string LostDeviceNote(Handle) const { return {}; }
   // What a port name ("COM3") leads to now, in words for the operator (UTF-8): the device
   // and what it is, or that there is none. Empty when the layer cannot tell.
   virtual std::string DescribePort(const char*) { return {}; }

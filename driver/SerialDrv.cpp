@@ -1,6 +1,7 @@
 #include "SerialDrv.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "TransferTime.h"
 
@@ -35,6 +36,7 @@ bool TSerialPortDriver::OpenPort() {
   api_.SetCommTimeouts(PortHandle, timeouts);
   api_.SetTimer(TimerWindow, kTimerId, FComPortPollingDelay);
   FDeviceLostSeen = false;
+  FLostDeviceNoteSeen.clear();
   return true;
 }
 
@@ -44,6 +46,7 @@ void TSerialPortDriver::ClosePort() {
   api_.CloseHandle(PortHandle);
   PortHandle = 0;
   FDeviceLostSeen = false;
+  FLostDeviceNoteSeen.clear();
 }
 
 void TSerialPortDriver::ApplyLineSettings() {
@@ -118,9 +121,11 @@ std::int32_t TSerialPortDriver::WriteData(const void* data, std::int32_t count) 
         progressed = true;
       }
     }
-    if (!progressed && remaining > 0 &&
-        static_cast<DWORD>(api_.GetTickCount() - waitStart) > FOutputTimeout) {
-      return -sent;
+    if (!progressed && remaining > 0) {
+      if (static_cast<DWORD>(api_.GetTickCount() - waitStart) > FOutputTimeout) return -sent;
+      // A millisecond is far below a byte's time at the highest rate: sleeping between
+      // looks costs the send nothing and spares a core for OutputTimeout.
+      api_.Sleep(1);
     }
   }
   return sent;
@@ -143,8 +148,11 @@ void TSerialPortDriver::PollTick(TMessage& message) {
 void TSerialPortDriver::NoteDeviceLoss() {
   if (!IsPortOpen()) return;  // closed inside a receive handler
   const bool lost = api_.DeviceLost(PortHandle);
-  if (lost == FDeviceLostSeen) return;
+  // A port whose device is there asks for no note: an idle tick stays one query.
+  std::string note = lost ? api_.LostDeviceNote(PortHandle) : std::string();
+  if (lost == FDeviceLostSeen && note == FLostDeviceNoteSeen) return;
   FDeviceLostSeen = lost;
+  FLostDeviceNoteSeen = std::move(note);
   if (FOnDeviceLost) FOnDeviceLost(this, lost);
 }
 

@@ -42,7 +42,8 @@ using TComPortReceiveDataEvent =
 using TComPortReceivePacketEvent =
     std::function<void(TComponent* Sender, const std::uint8_t* Packet, std::int32_t DataSize,
                        std::int32_t ElapsedTime)>;
-// The port's device was found gone (Lost) or back; raised from the poll tick, once per change.
+// The port's device was found gone (Lost) or back; raised from the poll tick, once per change,
+// and again while it is gone whenever what stands at its name changes (LostDeviceNote).
 using TComPortDeviceLostEvent = std::function<void(TComponent* Sender, bool Lost)>;
 
 class TSerialPortDriver : public TComponent {
@@ -61,6 +62,11 @@ class TSerialPortDriver : public TComponent {
   // The port is open but its device is gone; the platform layer re-attaches it when it
   // returns, and until then the port reads nothing and sends nothing.
   bool DeviceLost() const { return IsPortOpen() && api_.DeviceLost(PortHandle); }
+  // While the device is lost: the other device that stands at its name and what the port
+  // waits for, as the platform layer tells it; empty when nothing stands there.
+  std::string LostDeviceNote() const {
+    return DeviceLost() ? api_.LostDeviceNote(PortHandle) : std::string();
+  }
   // What a COM number leads to now, as the platform layer tells it.
   std::string DescribePort(TComPortNumber port) const {
     return api_.DescribePort(("COM" + std::to_string(static_cast<int>(port) + 1)).c_str());
@@ -152,5 +158,6 @@ class TSerialPortDriver : public TComponent {
   TComPortReceiveDataEvent FOnReceiveData;
   TComPortReceivePacketEvent FOnReceivePacket;
   TComPortDeviceLostEvent FOnDeviceLost;
-  bool FDeviceLostSeen = false;  // what the last OnDeviceLost said
+  bool FDeviceLostSeen = false;     // what the last OnDeviceLost said
+  std::string FLostDeviceNoteSeen;  // and the note that went with it
 };

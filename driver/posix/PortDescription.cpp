@@ -1,46 +1,12 @@
 #include "posix/PortDescription.h"
 
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
+#include "posix/DeviceIdentity.h"
 #include "posix/OpenFailureText.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-
-std::string ReadFirstLine(const fs::path& file) {
-  std::ifstream in(file);
-  std::string line;
-  std::getline(in, line);
-  while (!line.empty() && (line.back() == ' ' || line.back() == '\r')) line.pop_back();
-  return line;
-}
-
-}  // namespace
-
-std::string UsbIdentity(const std::string& ttyName, const std::string& sysClassTty) {
-  std::error_code error;
-  fs::path at = fs::canonical(fs::path(sysClassTty) / ttyName / "device", error);
-  if (error) return {};
-  // The tty hangs below its USB interface, which hangs below the USB device: the first
-  // ancestor with a vendor number is the adapter.
-  for (int depth = 0; depth < 6 && at.has_relative_path(); ++depth, at = at.parent_path()) {
-    if (!fs::exists(at / "idVendor", error)) continue;
-    const std::string maker = ReadFirstLine(at / "manufacturer");
-    const std::string product = ReadFirstLine(at / "product");
-    const std::string serial = ReadFirstLine(at / "serial");
-    std::string identity = maker;
-    if (!product.empty()) identity += (identity.empty() ? "" : " ") + product;
-    if (identity.empty()) {
-      identity = "USB " + ReadFirstLine(at / "idVendor") + ":" + ReadFirstLine(at / "idProduct");
-    }
-    if (!serial.empty()) identity += ", serial " + serial;
-    return identity;
-  }
-  return {};
-}
 
 std::string StableName(const std::string& device, const std::string& serialById) {
   std::error_code error;
@@ -63,8 +29,7 @@ std::string DescribePortDevice(const PortResolution& port, const std::string& sy
 
   const std::string device = linked ? port.Target : port.Path;
   std::string text = device;
-  const std::string ttyName = fs::path(device).filename().string();
-  std::string identity = UsbIdentity(ttyName, sysClassTty);
+  std::string identity = UsbWords(IdentifyDevice(device, sysClassTty));
   const std::string stable = StableName(device, serialById);
   if (identity.empty()) identity = stable;
   if (!identity.empty()) text += " \u2014 " + identity;

@@ -15,9 +15,5 @@ inline constexpr const char* kSerialById = "/dev/serial/by-id";
 std::string DescribePortDevice(const PortResolution& port, const std::string& sysClassTty,
                                const std::string& serialById);
 
-// The USB device behind a tty ("FTDI FT232R USB UART, serial A1B2C3"); empty when the tty
-// has no USB device behind it or the system names none.
-std::string UsbIdentity(const std::string& ttyName, const std::string& sysClassTty);
-
 // The name under serialById that leads to device; empty when none does.
 std::string StableName(const std::string& device, const std::string& serialById);

@@ -4,9 +4,10 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 #include <tuple>
+
+#include "posix/SysfsText.h"
 
 namespace fs = std::filesystem;
 
@@ -36,13 +37,6 @@ int FamilyRank(const std::string& family) {
   if (family == "ttyUSB") return 0;
   if (family == "ttyACM") return 1;
   return 2;
-}
-
-std::string ReadFirstLine(const fs::path& file) {
-  std::ifstream in(file);
-  std::string line;
-  std::getline(in, line);
-  return line;
 }
 
 // An entry of the tty class is a serial port when it has a device behind it; a UART that

@@ -8,6 +8,7 @@
 #include <ctime>
 #include <utility>
 
+#include "posix/DeviceIdentity.h"
 #include "posix/LineTermios.h"
 #include "posix/OpenFailureText.h"
 #include "posix/PortDescription.h"
@@ -31,7 +32,7 @@ PlainTermios ToPlain(const termios& t) {
 
 }  // namespace
 
-PosixCommApi::PosixCommApi() = default;
+PosixCommApi::PosixCommApi(std::string sysClassTty) : sysClassTty_(std::move(sysClassTty)) {}
 
 void PosixCommApi::SetModemLine(int fd, int line, bool on) {
   // Modem lines may not exist (a pseudo-terminal has none): that is no error here.
@@ -43,17 +44,29 @@ PosixCommApi::~PosixCommApi() {
 }
 
 Handle PosixCommApi::CreateFileA(const char* name) {
+  const std::string portName = name != nullptr ? name : "";
   const std::string linkFolder = PortLinkFolder();
-  Device device;
-  device.PortName = name != nullptr ? name : "";
-  std::string target;
-  if (!OpenSerialDevice(device.PortName, linkFolder, device, lastFailure_, target)) {
-    lastFailure_.Message = DescribeOpenFailure(lastFailure_, linkFolder, CurrentUserName(), target);
+  const PortResolution port =
+      ResolvePortName(portName, linkFolder, ListSerialDevices(sysClassTty_));
+  OpenOutcome opened = OpenSerialDevice(portName, port);
+  if (!opened.Device) {
+    lastFailure_ = std::move(opened.Failure);
+    lastFailure_.Message =
+        DescribeOpenFailure(lastFailure_, linkFolder, CurrentUserName(), port.Target);
     return kInvalidHandle;
   }
+  lastFailure_ = OpenFailure{};
+  Device device;
+  static_cast<OpenedDevice&>(device) = std::move(*opened.Device);
+  device.PortName = portName;
+  device.Origin = OriginOf(port);
   const Handle handle = nextHandle_++;
   devices_.emplace(handle, std::move(device));
   return handle;
+}
+
+PortOrigin PosixCommApi::OriginOf(const PortResolution& port) const {
+  return {IdentifyDevice(DeviceOf(port), sysClassTty_), StampPortLink(port)};
 }
 
 PosixCommApi::Device* PosixCommApi::Find(Handle h) {
@@ -76,11 +89,16 @@ bool PosixCommApi::DeviceLost(Handle h) const {
   return it != devices_.end() && it->second.Loss.Lost();
 }
 
+std::string PosixCommApi::LostDeviceNote(Handle h) const {
+  const auto it = devices_.find(h);
+  return it != devices_.end() && it->second.Loss.Lost() ? it->second.Waiting : std::string();
+}
+
 std::string PosixCommApi::DescribePort(const char* name) {
   const std::string linkFolder = PortLinkFolder();
   return DescribePortDevice(
-      ResolvePortName(name != nullptr ? name : "", linkFolder, ListSerialDevices()), kSysClassTty,
-      kSerialById);
+      ResolvePortName(name != nullptr ? name : "", linkFolder, ListSerialDevices(sysClassTty_)),
+      sysClassTty_, kSerialById);
 }
 
 void PosixCommApi::Lose(Device& device) {
@@ -96,11 +114,16 @@ void PosixCommApi::Lose(Device& device) {
 bool PosixCommApi::Reachable(Handle h, Device& device) {
   if (!device.Loss.Lost()) return true;
   if (!device.Loss.AttemptDue(GetTickCount())) return false;
-  OpenedDevice found;
-  OpenFailure why;  // a port that is still missing is no news
-  std::string target;
-  if (!OpenSerialDevice(device.PortName, PortLinkFolder(), found, why, target)) return false;
-  static_cast<OpenedDevice&>(device) = std::move(found);
+  const PortResolution port =
+      ResolvePortName(device.PortName, PortLinkFolder(), ListSerialDevices(sysClassTty_));
+  const ReturnVerdict verdict = JudgeReturn(device.Origin, port, StampPortLink(port), sysClassTty_);
+  device.Waiting = verdict.Waiting;
+  if (!verdict.Reopen) return false;
+  OpenOutcome opened = OpenSerialDevice(device.PortName, port);
+  if (!opened.Device) return false;  // still missing, or held: no news for the operator
+  static_cast<OpenedDevice&>(device) = std::move(*opened.Device);
+  device.Origin = OriginOf(port);
+  device.Waiting.clear();
   device.Loss.Found();
   // Set up as it was, and nothing left over from before the device returned.
   if (device.Line) SetCommState(h, *device.Line);
@@ -249,6 +272,11 @@ BOOL PosixCommApi::CloseHandle(Handle h) {
   const bool closed = Release(it->second);
   devices_.erase(it);
   return closed;
+}
+
+void PosixCommApi::Sleep(DWORD ms) {
+  const timespec span{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
+  nanosleep(&span, nullptr);
 }
 
 DWORD PosixCommApi::GetTickCount() {

@@ -4,8 +4,8 @@
 //
 // A handle outlives its device: when the device goes (an adapter pulled out) its descriptor
 // is closed at once, the handle answers as a device that cannot be reached, and the port
-// name is opened again, at most twice a second, until the device is back with the last
-// line settings.
+// name is looked at again, at most twice a second, until the same device is back there; it
+// is then opened with the last line settings.
 #pragma once
 
 #include <termios.h>
@@ -16,11 +16,14 @@
 
 #include "CommApi.h"
 #include "posix/DeviceLoss.h"
+#include "posix/DeviceReturn.h"
+#include "posix/PortDescription.h"
 #include "posix/SerialOpen.h"
 
 class PosixCommApi : public comm::CommApi {
  public:
-  PosixCommApi();
+  // sysClassTty: the kernel's tty class folder, which tells what each device is.
+  explicit PosixCommApi(std::string sysClassTty = kSysClassTty);
   ~PosixCommApi() override;
 
   comm::Handle CreateFileA(const char* name) override;
@@ -34,8 +37,10 @@ class PosixCommApi : public comm::CommApi {
                        comm::DWORD* written) override;
   comm::BOOL CloseHandle(comm::Handle h) override;
   comm::DWORD GetTickCount() override;
+  void Sleep(comm::DWORD ms) override;
   comm::OpenFailure LastOpenFailure() const override { return lastFailure_; }
   bool DeviceLost(comm::Handle h) const override;
+  std::string LostDeviceNote(comm::Handle h) const override;
   std::string DescribePort(const char* name) override;
 
   // The descriptor behind a handle, -1 when there is none (for tests and diagnostics).
@@ -54,6 +59,8 @@ class PosixCommApi : public comm::CommApi {
  private:
   struct Device : OpenedDevice {
     std::string PortName;           // what the handle was opened as, to open it again
+    PortOrigin Origin;              // what the device was, so that only it is opened again
+    std::string Waiting;            // what stands at the name instead, while lost
     std::optional<comm::DCB> Line;  // the last line settings, applied again on return
     DeviceLoss Loss;
     // The output queue was found empty and nothing was written since: only this program
@@ -67,6 +74,7 @@ class PosixCommApi : public comm::CommApi {
   };
 
   Device* Find(comm::Handle h);
+  PortOrigin OriginOf(const PortResolution& port) const;
   // Closes the descriptor of a device that is gone; the handle stays.
   void Lose(Device& device);
   // True when the device can be used: present, or back now (found again and set up).
@@ -77,4 +85,5 @@ class PosixCommApi : public comm::CommApi {
   std::map<comm::Handle, Device> devices_;
   comm::Handle nextHandle_ = 1;
   comm::OpenFailure lastFailure_;
+  std::string sysClassTty_;
 };

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "posix/PortNames.h"
 
@@ -51,63 +52,64 @@ bool IsSerialNode(const struct stat& info) {
   return true;
 }
 
-bool OpenSerialDevice(const std::string& name, const std::string& linkFolder, OpenedDevice& device,
-                      OpenFailure& failure, std::string& target) {
-  failure = OpenFailure{};
+OpenOutcome OpenSerialDevice(const std::string& name, const PortResolution& port) {
+  OpenOutcome outcome;
+  OpenFailure& failure = outcome.Failure;
   failure.PortName = name;
-  const PortResolution port = ResolvePortName(name, linkFolder, ListSerialDevices());
   failure.Path = port.Path;
-  target = port.Target;
   failure.Detail = port.Detail;
+  const auto fail = [&outcome](OpenFailureReason reason, int error) {
+    Fail(outcome.Failure, reason, error);
+    return std::move(outcome);
+  };
   if (port.Path.empty() || port.Dangling) {
-    return Fail(failure, OpenFailureReason::kNoSuchDevice, port.Dangling ? ENOENT : 0);
+    return fail(OpenFailureReason::kNoSuchDevice, port.Dangling ? ENOENT : 0);
   }
 
   // A socket, a pipe, a file or a terminal that is no line: opening some of these fails
   // with "no such device", which would send the operator looking for an adapter.
   struct stat node {};
   if (stat(port.Path.c_str(), &node) == 0 && !IsSerialNode(node)) {
-    return Fail(failure, OpenFailureReason::kNotASerialDevice, 0);
+    return fail(OpenFailureReason::kNotASerialDevice, 0);
   }
 
-  device.Fd.Reset(open(port.Path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
-  const int fd = device.Fd.Get();
-  if (fd < 0) {
+  UniqueFd fd(open(port.Path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+  if (!fd.Valid()) {
     const int error = errno;
-    return Fail(failure, ReasonOfOpen(error), error);
+    return fail(ReasonOfOpen(error), error);
   }
 
   // Not shared: a lock that every process respects (root included), and TIOCEXCL, which
   // stops other users' opens outright but which root bypasses; so a holder's TIOCEXCL is
   // read before the port is taken, and honoured by root too.
   int heldExclusively = 0;
-  if (ioctl(fd, TIOCGEXCL, &heldExclusively) == 0 && heldExclusively != 0) {
-    device.Fd.Reset();
-    return Fail(failure, OpenFailureReason::kInUse, EBUSY);
+  if (ioctl(fd.Get(), TIOCGEXCL, &heldExclusively) == 0 && heldExclusively != 0) {
+    return fail(OpenFailureReason::kInUse, EBUSY);
   }
-  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+  if (flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) {
     const int error = errno;
-    device.Fd.Reset();
-    return Fail(failure,
-                error == EWOULDBLOCK ? OpenFailureReason::kInUse : OpenFailureReason::kOther,
+    return fail(error == EWOULDBLOCK ? OpenFailureReason::kInUse : OpenFailureReason::kOther,
                 error);
   }
-  if (tcgetattr(fd, &device.Saved) != 0) {
+  termios saved{};
+  if (tcgetattr(fd.Get(), &saved) != 0) {
     const int error = errno;
-    device.Fd.Reset();
-    return Fail(failure,
-                error == ENOTTY ? OpenFailureReason::kNotASerialDevice : OpenFailureReason::kOther,
+    return fail(error == ENOTTY ? OpenFailureReason::kNotASerialDevice : OpenFailureReason::kOther,
                 error);
   }
-  device.Exclusive = geteuid() != 0 && ioctl(fd, TIOCEXCL) == 0;
 
   // Raw mode at once, so that nothing is echoed or edited before the line is set up.
-  termios raw = device.Saved;
+  termios raw = saved;
   cfmakeraw(&raw);
   raw.c_cflag |= CLOCAL | CREAD;
   raw.c_cc[VMIN] = 0;
   raw.c_cc[VTIME] = 0;
-  tcsetattr(fd, TCSANOW, &raw);
+  if (tcsetattr(fd.Get(), TCSANOW, &raw) != 0) {
+    const int error = errno;
+    return fail(ReasonOfOpen(error), error);
+  }
+  const bool exclusive = geteuid() != 0 && ioctl(fd.Get(), TIOCEXCL) == 0;
+  outcome.Device = OpenedDevice{std::move(fd), saved, exclusive};
   failure = OpenFailure{};
-  return true;
+  return outcome;
 }

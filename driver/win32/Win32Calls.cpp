@@ -148,6 +148,8 @@ bool Write(NativeHandle h, const void* buffer, std::uint32_t toWrite, std::uint3
 
 std::uint32_t TickCount() { return ::GetTickCount(); }
 
+void SleepFor(std::uint32_t ms) { ::Sleep(ms); }
+
 std::string ErrorText(std::uint32_t code) {
   wchar_t* text = nullptr;
   const DWORD length = ::FormatMessageW(

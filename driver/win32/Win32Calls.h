@@ -71,6 +71,8 @@ bool Read(NativeHandle h, void* buffer, std::uint32_t toRead, std::uint32_t* rea
 bool Write(NativeHandle h, const void* buffer, std::uint32_t toWrite, std::uint32_t* written);
 
 std::uint32_t TickCount();
+// Gives the processor away for about ms milliseconds.
+void SleepFor(std::uint32_t ms);
 
 // The system's message for an error code, in UTF-8, without a trailing line break.
 std::string ErrorText(std::uint32_t code);

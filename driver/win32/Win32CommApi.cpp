@@ -142,6 +142,8 @@ BOOL Win32CommApi::CloseHandle(Handle h) {
 
 DWORD Win32CommApi::GetTickCount() { return win32::TickCount(); }
 
+void Win32CommApi::Sleep(DWORD ms) { win32::SleepFor(ms); }
+
 WindowHandle Win32CommApi::AllocateTimerWindow(TimerWindowProc proc) {
   const WindowHandle window = win32::CreateTimerWindow(
       [proc = std::move(proc)](std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {

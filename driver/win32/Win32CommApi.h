@@ -36,6 +36,7 @@ class Win32CommApi : public comm::CommApi {
                        comm::DWORD* written) override;
   comm::BOOL CloseHandle(comm::Handle h) override;
   comm::DWORD GetTickCount() override;
+  void Sleep(comm::DWORD ms) override;
 
   comm::WindowHandle AllocateTimerWindow(comm::TimerWindowProc proc) override;
   void DeallocateTimerWindow(comm::WindowHandle window) override;

@@ -107,22 +107,30 @@ TEST_F(DriverTest, ALostDeviceIsToldOnceInTheTickThatFoundItAndAgainWhenBack) {
   Open();
   struct Step {
     bool lostInTick;
+    const char* note;  // what the layer says stands at the name meanwhile
     std::vector<bool> toldSoFar;
+    const char* noteSeen;
   };
   const Step steps[] = {
-      {false, {}},                  // present: nothing to tell
-      {true, {true}},               // found gone in this tick's status query
-      {true, {true}},               // still gone: told once
-      {true, {true}},               //
-      {false, {true, false}},       // re-attached in this tick
-      {false, {true, false}},       //
-      {true, {true, false, true}},  // gone again
+      {false, "", {}, ""},                              // present: nothing to tell
+      {true, "", {true}, ""},                           // found gone in this tick's status query
+      {true, "", {true}, ""},                           // still gone: told once
+      {true, "B", {true, true}, "B"},                   // another device came to the name
+      {true, "B", {true, true}, "B"},                   //
+      {true, "", {true, true, true}, ""},               // and went
+      {false, "stale", {true, true, true, false}, ""},  // re-attached: no note asked for
+      {false, "", {true, true, true, false}, ""},       //
+      {true, "", {true, true, true, false, true}, ""},  // gone again
   };
   for (const Step& step : steps) {
-    api.OnStatus = [&] { api.Lost = step.lostInTick; };
+    api.OnStatus = [&] {
+      api.Lost = step.lostInTick;
+      api.LostNote = step.note;
+    };
     api.StatusFails = step.lostInTick;  // a gone device's status query fails
     api.Tick();
     EXPECT_EQ(told, step.toldSoFar);
+    EXPECT_EQ(drv->LostDeviceNote(), step.noteSeen);
   }
   // Switched off and on while lost: the new open starts from a present device.
   drv->ClosePort();

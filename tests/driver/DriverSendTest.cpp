@@ -95,18 +95,42 @@ TEST_F(DriverTest, ADeviceThatNeverTakesAByteEndsTheSendWithNothingSent) {
 
 TEST_F(DriverTest, TheWaitStartsAfreshAfterEveryWrite) {
   // Each write moves one byte after 3000 ms of stall: no single stall exceeds 4000 ms, so
-  // the whole 4-byte send succeeds although it takes 12000 ms.
+  // the whole 4-byte send succeeds although it takes 12000 ms. Only the send's sleeps move
+  // the clock.
   Open();
   api.ClockStep = 0;
   api.WriteAccepts = 1;
-  int statuses = 0;
+  std::uint32_t stallStart = api.Now;
+  std::size_t written = 0;
   api.OnStatus = [&] {
-    ++statuses;
-    api.OutQueue = (statuses % 3000 == 0) ? 0 : 2048;
-    api.Now += 1;
+    if (api.Output.size() != written) {
+      written = api.Output.size();
+      stallStart = api.Now;
+    }
+    api.OutQueue = api.Now - stallStart >= 3000 ? 0 : 2048;
   };
   EXPECT_EQ(drv->WriteData("abcd", 4), 4);
   EXPECT_EQ(std::string(api.Output.begin(), api.Output.end()), "abcd");
+  EXPECT_GE(api.Now, 4 * 3000u);
+}
+
+TEST_F(DriverTest, AStalledSendSleepsBetweenItsLooksAtTheQueue) {
+  // The clock moves only while the driver sleeps: a send that spun would never end, and is
+  // stopped here after far more looks than a sleeping one takes.
+  Open();
+  drv->SetOutputTimeout(4000);
+  api.ClockStep = 0;
+  api.WriteAccepts = 0;
+  int statuses = 0;
+  api.OnStatus = [&] {
+    if (++statuses > 100000) api.StatusFails = true;
+  };
+  EXPECT_EQ(drv->WriteData("abc", 3), 0);
+  EXPECT_LE(statuses, 4002);
+  EXPECT_GE(api.Sleeps, 4000);
+  EXPECT_EQ(statuses, api.Sleeps + 1);  // a sleep after every look but the last
+  for (const auto& call : api.CallsNamed("Sleep"))
+    EXPECT_EQ(call.Args, std::vector<std::int64_t>{1});
 }
 
 TEST_F(DriverTest, ADeviceWhoseStatusCannotBeReadEndsTheSendAtOnce) {

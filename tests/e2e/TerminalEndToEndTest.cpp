@@ -10,8 +10,10 @@
 #include "ComboList.h"
 #include "ErrorBox.h"
 #include "ModuleCommand.h"
+#include "PtyPort.h"
 #include "SimModule.h"
 #include "SpeedButton.h"
+#include "StrangerTerminal.h"
 #include "UnConfig.h"
 #include "UnMain.h"
 #include "UnMaster.h"
@@ -229,6 +231,47 @@ class TerminalEndToEndTest : public QObject {
     Send(QStringLiteral("back"));
     QTRY_COMPARE(win->LBRec->RowCount(), 2u);
     QCOMPARE(win->LBRec->Store().Row(1), std::string("back\n"));
+  }
+
+  // COM 1 is linked straight to a pseudo-terminal whose far end goes away, and the next
+  // terminal window to ask gets its number. The terminal never opens it: the sign stays and
+  // says why, the stranger's settings and typing stay its own, and a link pointed anew is
+  // taken at once.
+  void aStrangersTerminalThatGetsTheOldNumberIsLeftAlone() {
+    PtyPort line(1);
+    system = std::make_unique<SystemCommApi>();
+    win = std::make_unique<TFrmMain>(*system);
+    win->show();
+    QTest::mouseClick(win->BtnPortOn, Qt::LeftButton);
+    QVERIFY(win->COMPort->IsPortOpen());
+    const std::string name = line.DevicePath();
+    line.UnplugAndFreeNumber();
+    QTRY_VERIFY(SignShown());
+
+    const StrangerTerminal stranger(name);
+    if (!stranger.Got()) QSKIP("another program took the pseudo-terminal's number first");
+    const termios before = stranger.Settings();
+    stranger.Type("secret\n");
+    const QString why =
+        QStringLiteral("%1 may now be another program's line").arg(QString::fromStdString(name));
+    QTRY_VERIFY_WITH_TIMEOUT(win->BtnPortOn->toolTip().contains(why), 3000);
+    QVERIFY(win->BtnPortOn->accessibleDescription().contains(why));
+    // Two more looks at the name, a second apart, change nothing.
+    const comm::Handle handle = 1;  // the layer's first open
+    const std::uint32_t looked = system->ReattachAttempts(handle);
+    QTRY_VERIFY_WITH_TIMEOUT(system->ReattachAttempts(handle) >= looked + 2, 3000);
+    QVERIFY(SignShown());
+    QCOMPARE(system->DescriptorOf(handle), -1);
+    QCOMPARE(stranger.Waiting(), 7);
+    QCOMPARE(stranger.Settings().c_lflag, before.c_lflag);
+    QCOMPARE(win->LBRec->RowCount(), 1u);
+
+    line.Replug();
+    QTRY_VERIFY_WITH_TIMEOUT(!SignShown(), 3000);
+    QVERIFY(win->BtnPortOn->toolTip().isEmpty());
+    line.Write("module\n");
+    QTRY_COMPARE(win->LBRec->RowCount(), 2u);
+    QCOMPARE(win->LBRec->Store().Row(1), std::string("module\n"));
   }
 
   // Each item of the port list says which device its COM number leads to now.

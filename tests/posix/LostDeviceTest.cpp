@@ -14,6 +14,7 @@
 #include "PtyDriverFixture.h"
 #include "PtyPort.h"
 #include "SerialDrv.h"
+#include "StrangerTerminal.h"
 #include "posix/Termios2.h"
 
 namespace {
@@ -199,3 +200,55 @@ TEST_F(LostDeviceTest, AHeldDeviceIsNotTakenOnReturn) {
 }
 
 }  // namespace
+
+// Bytes that reach the returning device before it is taken back belong to no command of
+// this session: they are dropped, and what comes after arrives whole.
+TEST_F(LostDeviceTest, AReturnedDeviceStartsWithEmptyQueues) {
+  ASSERT_TRUE(drv->OpenPort());
+  Unplug();
+  port.Replug();
+  port.Write("stale\n");  // a whole line: the new line is still cooked until it is opened
+  ASSERT_TRUE(port.WaitForDeviceQueued(6));
+  blocks.clear();
+  EXPECT_LE(TickUntilBack(), 1000u);
+  api.Tick();
+  EXPECT_TRUE(blocks.empty()) << blocks.front();
+  EXPECT_EQ(ReceiveFromPeer("fresh"), "fresh");
+}
+
+// The port was linked straight to a pseudo-terminal whose far end went away, and another
+// program's terminal got its number: the port waits and leaves that terminal alone, and
+// says why, until the operator points the link anew.
+TEST_F(LostDeviceTest, AStrangersTerminalAtTheOldNameIsNeverOpened) {
+  ASSERT_TRUE(drv->OpenPort());
+  const std::string name = port.DevicePath();
+  port.UnplugAndFreeNumber();
+  api.Tick();
+  ASSERT_TRUE(drv->DeviceLost());
+  const StrangerTerminal stranger(name);
+  if (!stranger.Got()) GTEST_SKIP() << "another program took " << name << " first";
+  const termios before = stranger.Settings();
+  stranger.Type("secret\n");
+  ASSERT_EQ(stranger.Waiting(), 7);
+
+  EXPECT_EQ(TickUntilBack(3000), 3000u);  // six looks at the name
+  EXPECT_GE(api.ReattachAttempts(kFirst), 5u);
+  EXPECT_TRUE(drv->DeviceLost());
+  EXPECT_EQ(api.DescriptorOf(kFirst), -1);
+  EXPECT_NE(drv->LostDeviceNote().find(name + " may now be another program's line"),
+            std::string::npos)
+      << drv->LostDeviceNote();
+  EXPECT_TRUE(blocks.empty());
+  // Its owner still has what was typed, and its settings are as the owner left them.
+  EXPECT_EQ(stranger.Waiting(), 7);
+  const termios after = stranger.Settings();
+  EXPECT_EQ(after.c_lflag, before.c_lflag);
+  EXPECT_EQ(after.c_iflag, before.c_iflag);
+  EXPECT_NE(after.c_lflag & (ICANON | ECHO), 0u);
+
+  // The operator points the link at the module's new line: that is taken at once.
+  port.Replug();
+  EXPECT_LE(TickUntilBack(), 1000u);
+  EXPECT_EQ(drv->LostDeviceNote(), "");
+  EXPECT_EQ(ReceiveFromPeer("module"), "module");
+}

@@ -5,43 +5,25 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <string>
 
+#include "FakeSysfs.h"
 #include "posix/PortDescription.h"
 
 namespace fs = std::filesystem;
 
 class PortDescriptionTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char folder[] = "/tmp/varmo-describe-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    root = folder;
-    fs::create_directories(root / "dev");
-    fs::create_directories(root / "by-id");
-    fs::create_directories(root / "class");
-  }
-  void TearDown() override { fs::remove_all(root); }
-
-  // A device node (a plain file will do) and its tty class entry; usb: the USB device's
-  // attribute files, written in the device's folder above the interface.
   fs::path AddTty(const std::string& name, const std::map<std::string, std::string>& usb = {}) {
-    const fs::path node = root / "dev" / name;
-    std::ofstream(node).put('\n');
-    const fs::path parent = usb.empty() ? root / "devices" / "platform" / "serial8250"
-                                        : root / "devices" / "pci0" / "usb1" / "1-1";
-    const fs::path interface = usb.empty() ? parent : parent / "1-1:1.0";
-    fs::create_directories(interface / name);
-    for (const auto& [file, value] : usb) std::ofstream(parent / file) << value << "\n";
-    fs::create_directories(root / "class" / name);
-    fs::create_directory_symlink(interface / name, root / "class" / name / "device");
-    return node;
+    return sys.AddTty(name, usb);
   }
 
   std::string Describe(const PortResolution& port) {
-    return DescribePortDevice(port, (root / "class").string(), (root / "by-id").string());
+    return DescribePortDevice(port, sys.ClassTty(), sys.ById());
   }
 
-  fs::path root;
+  FakeSysfs sys;
+  const fs::path root = sys.Root();
 };
 
 TEST_F(PortDescriptionTest, AUsbAdapterIsNamedAsTheSystemKnowsIt) {

@@ -7,4 +7,5 @@ class ClockedCommApi : public ManualTimerCommApi {
  public:
   comm::DWORD Now = 0xFFFFFF00u;  // just before the wrap, which every spacing must survive
   comm::DWORD GetTickCount() override { return Now; }
+  void Sleep(comm::DWORD ms) override { Now += ms; }
 };

@@ -24,7 +24,8 @@ class FakeCommApi : public comm::CommApi {
   bool OpenFails = false;
   comm::OpenFailure Failure;  // what LastOpenFailure tells
   bool StatusFails = false;
-  bool Lost = false;  // what DeviceLost tells for the open handle
+  bool Lost = false;     // what DeviceLost tells for the open handle
+  std::string LostNote;  // what LostDeviceNote tells for the open handle
   bool ReadFails = false;
   std::uint32_t ReadLimit = UINT32_MAX;     // at most this many bytes per read (short reads)
   std::uint32_t WriteAccepts = UINT32_MAX;  // at most this many bytes per write; 0: none
@@ -40,6 +41,7 @@ class FakeCommApi : public comm::CommApi {
   std::vector<comm::DCB> States;                 // every record handed to SetCommState
   std::vector<std::uint8_t> Output;              // every byte written
   std::map<std::uintptr_t, comm::DWORD> Timers;  // running timers: id -> period
+  int Sleeps = 0;
   int WindowsAllocated = 0;
   int WindowsReleased = 0;
   std::uint32_t LargestReadAsked = 0;
@@ -160,6 +162,12 @@ class FakeCommApi : public comm::CommApi {
     Now += ClockStep;
     return now;
   }
+  // The clock moves on by the time slept; nothing else waits.
+  void Sleep(comm::DWORD ms) override {
+    Log("Sleep", {static_cast<std::int64_t>(ms)});
+    ++Sleeps;
+    Now += ms;
+  }
   comm::WindowHandle AllocateTimerWindow(comm::TimerWindowProc proc) override {
     Log("AllocateTimerWindow", {});
     ++WindowsAllocated;
@@ -183,6 +191,7 @@ class FakeCommApi : public comm::CommApi {
   }
   comm::OpenFailure LastOpenFailure() const override { return Failure; }
   bool DeviceLost(comm::Handle) const override { return Lost; }
+  std::string LostDeviceNote(comm::Handle) const override { return LostNote; }
 
  private:
   void Log(const char* name, std::initializer_list<std::int64_t> args) {

@@ -89,6 +89,15 @@ void PtyPort::Unplug() {
   master_ = -1;
 }
 
+void PtyPort::UnplugAndFreeNumber() {
+  Unplug();
+  ReleaseName();
+}
+
+bool PtyPort::WaitForDeviceQueued(int count, int waitMs) const {
+  return WaitForQueued(nameKeeper_, count, waitMs);
+}
+
 void PtyPort::Replug() {
   Unplug();
   const int oldKeeper = nameKeeper_;

@@ -28,6 +28,11 @@ class PtyPort {
   // Closes the peer: to the port this looks like an unplugged adapter, and the device's name
   // is gone (opening it fails with ENOENT) until the next Replug, whatever else runs meanwhile.
   void Unplug();
+  // Unplugs and lets the device's number go, so that the next program that asks for a
+  // pseudo-terminal may get it.
+  void UnplugAndFreeNumber();
+  // Waits until the port side has count bytes queued for reading, without opening it.
+  bool WaitForDeviceQueued(int count, int waitMs = 2000) const;
   // A fresh pseudo-terminal bound to the same link, as an adapter plugged back (the old
   // peer is closed first if it is still open).
   void Replug();
