@@ -1,9 +1,7 @@
 #include "lines/RowsText.h"
 
 #include "lines/LineStore.h"
-#include "text/Cp1251.h"
-
-QString RowClipboardText(std::string_view bytes) { return cp1251::Decode(bytes); }
+#include "lines/RowText.h"
 
 std::size_t RowsWithin(const LineStore& store, std::size_t limit) {
   std::size_t used = 0;
@@ -26,7 +24,7 @@ RowsText AllRowsText(const LineStore& store, std::size_t limit) {
       break;
     }
     used += bytes.size() + 1;
-    result.Text += cp1251::Decode(bytes);
+    result.Text += RowClipboardText(bytes);
     result.Text += QChar(u'\n');
     ++result.Rows;
   }
