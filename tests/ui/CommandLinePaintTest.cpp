@@ -9,6 +9,7 @@
 #include "CachedPanelStyle.h"
 #include "FakeCommApi.h"
 #include "PaintCounter.h"
+#include "ScopedCursorFlashTime.h"
 #include "Shape.h"
 #include "UnMain.h"
 
@@ -83,8 +84,7 @@ class CommandLinePaintTest : public QObject {
   void theCachedPanelIsTheStylesDrawing() {
     QFETCH(bool, focused);
     QFETCH(bool, enabled);
-    const int flash = QApplication::cursorFlashTime();
-    QApplication::setCursorFlashTime(0);  // the cursor shows steadily between the grabs
+    const ScopedCursorFlashTime steady(0);  // the cursor shows steadily between the grabs
     QLineEdit& edit = *win->EdtSend;
     auto* cached = dynamic_cast<CachedPanelStyle*>(edit.style());
     QVERIFY(cached != nullptr);
@@ -101,7 +101,6 @@ class CommandLinePaintTest : public QObject {
     edit.setStyle(QApplication::style());
     win->repaint();
     const QImage byStyle = CommandLineOnScreen(*win);
-    QApplication::setCursorFlashTime(flash);
     QVERIFY(fromPixmap == byStyle);
   }
 

@@ -5,9 +5,11 @@
 #include <QVBoxLayout>
 #include <QtTest>
 #include <memory>
+#include <optional>
 
 #include "CursorBlinkTimeout.h"
 #include "PaintCounter.h"
+#include "ScopedCursorFlashTime.h"
 
 namespace {
 
@@ -19,6 +21,7 @@ constexpr int kDesktopFlashMs = 1000;
 class CursorBlinkTimeoutTest : public QObject {
   Q_OBJECT
 
+  std::optional<ScopedCursorFlashTime> desktop;  // the desktop's period, as each test finds it
   std::unique_ptr<QWidget> window;
   QLineEdit* edit = nullptr;
   QLineEdit* other = nullptr;
@@ -30,7 +33,7 @@ class CursorBlinkTimeoutTest : public QObject {
 
  private slots:
   void init() {
-    QApplication::setCursorFlashTime(kDesktopFlashMs);
+    desktop.emplace(kDesktopFlashMs);
     window = std::make_unique<QWidget>();
     auto* layout = new QVBoxLayout(window.get());
     edit = new QLineEdit(QStringLiteral("$01M"), window.get());
@@ -45,7 +48,7 @@ class CursorBlinkTimeoutTest : public QObject {
   }
   void cleanup() {
     window.reset();
-    QApplication::setCursorFlashTime(kDesktopFlashMs);
+    desktop.reset();
   }
 
   void theCursorStopsBlinkingShown() {
@@ -94,7 +97,7 @@ class CursorBlinkTimeoutTest : public QObject {
   }
 
   void aDesktopWithoutBlinkingIsLeftAlone() {
-    QApplication::setCursorFlashTime(0);
+    const ScopedCursorFlashTime noBlinking(0);
     CursorBlinkTimeout timeout(nullptr, kTimeoutMs);
     QTest::qWait(2 * kTimeoutMs);
     QTest::keyClick(window->windowHandle(), Qt::Key_End);
