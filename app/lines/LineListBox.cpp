@@ -27,7 +27,6 @@ constexpr int kScrollBarDelayMs = 150;
 TLineListBox::TLineListBox(const QString& heading, QWidget* parent)
     : QAbstractScrollArea(parent),
       store_(cp1251::Encode(heading).value_or(std::string())),
-      painter_(font(), palette(), devicePixelRatioF()),
       menu_(new QMenu(this)),
       copyRow_(menu_->addAction(QStringLiteral("Copy"))),
       copyAll_(menu_->addAction(QStringLiteral("Copy all"))) {
@@ -95,13 +94,11 @@ void TLineListBox::CatchUpRows() {
   const std::size_t rows = std::exchange(rowsBehind_, 0);
   const bool stale = std::exchange(paintedWhileBehind_, false);
   if (rows == 0) return;
-  // Shift the rows that stay in view and paint only the new ones; when none stay (or a
-  // paint came first, drawing some rows where they now are), paint every row below the
-  // heading instead.
+  // Shift the rows that stay in view (the row after the new ones is one) and paint only the
+  // new ones; when none stay (or a paint came first, drawing some rows where they now are),
+  // paint every row below the heading instead.
   const QRect below(0, rowHeight_, viewport()->width(), viewport()->height() - rowHeight_);
-  const std::size_t rowsBelow =
-      static_cast<std::size_t>((below.height() + rowHeight_ - 1) / rowHeight_);
-  if (stale || rows >= rowsBelow) {
+  if (stale || !IsRowInView(TopRow() + rows + 1)) {
     viewport()->update(below);
   } else {
     viewport()->scroll(0, static_cast<int>(rows) * rowHeight_, below);
@@ -109,15 +106,13 @@ void TLineListBox::CatchUpRows() {
 }
 
 std::optional<std::size_t> TLineListBox::SelectedRow() const {
-  if (!selected_) return std::nullopt;
-  if (*selected_ == kHeading) return 0;
-  if (!store_.HasLine(*selected_)) return std::nullopt;  // let go to stay within memory
+  if (!selected_ || !store_.HasLine(*selected_)) return std::nullopt;  // let go for memory
   return store_.RowOfLine(*selected_);
 }
 
 void TLineListBox::SelectRow(std::size_t row) {
   row = std::min(row, store_.RowCount() - 1);
-  selected_ = row == 0 ? kHeading : store_.LineOfRow(row);
+  selected_ = store_.LineOfRow(row);
   EnsureVisible(row);
   viewport()->update();
   if (QAccessible::isActive()) {
@@ -138,6 +133,20 @@ std::size_t TLineListBox::TopRow() const {
 
 std::size_t TLineListBox::RowsInView() const {
   return static_cast<std::size_t>(std::max(1, viewport()->height() / rowHeight_));
+}
+
+bool TLineListBox::IsRowInView(std::size_t row) const {
+  const auto rowsTouched =
+      static_cast<std::size_t>((viewport()->height() + rowHeight_ - 1) / rowHeight_);
+  return row >= TopRow() && row - TopRow() < rowsTouched;
+}
+
+std::size_t TLineListBox::RowAt(int y) const {
+  return TopRow() + static_cast<std::size_t>(std::max(0, y) / rowHeight_);
+}
+
+int TLineListBox::RowY(std::size_t row) const {
+  return static_cast<int>(row - TopRow()) * rowHeight_;
 }
 
 void TLineListBox::CatchUpScrollBars() {
@@ -198,8 +207,12 @@ void TLineListBox::EnsureVisible(std::size_t row) {
   }
 }
 
-void TLineListBox::UpdateFontMetrics() {
+void TLineListBox::RemakePainter() {
   painter_ = RowPainter(font(), palette(), viewport()->devicePixelRatioF());
+}
+
+void TLineListBox::UpdateFontMetrics() {
+  RemakePainter();
   rowHeight_ = painter_.RowHeight();
   widest_ = 0;  // a new font comes before rows in practice; measuring them all is fine
   for (std::size_t row = 0; row < store_.RowCount(); ++row) {
@@ -212,22 +225,18 @@ void TLineListBox::UpdateFontMetrics() {
 void TLineListBox::paintEvent(QPaintEvent* event) {
   if (painter_.Marks().DevicePixelRatio() != viewport()->devicePixelRatioF()) {
     // Moved to a screen of another pixel density: the marks are drawn again for it.
-    painter_ = RowPainter(font(), palette(), viewport()->devicePixelRatioF());
+    RemakePainter();
   }
   if (rowsBehind_ > 0) paintedWhileBehind_ = true;
   QPainter painter(viewport());
   const QPalette& pal = palette();
-  const std::size_t top = TopRow();
   // Only the rows that the update touches.
   const QRect dirty = event->rect();
-  const std::size_t first = top + static_cast<std::size_t>(std::max(0, dirty.top()) / rowHeight_);
-  const std::size_t last =
-      std::min({store_.RowCount(), top + RowsInView() + 1,
-                top + static_cast<std::size_t>(std::max(0, dirty.bottom()) / rowHeight_) + 1});
   const std::optional<std::size_t> selected = SelectedRow();
   const qreal scrolled = horizontalScrollBar()->value();
-  for (std::size_t row = first; row < last; ++row) {
-    const QRect rect(0, static_cast<int>(row - top) * rowHeight_, viewport()->width(), rowHeight_);
+  for (std::size_t row = RowAt(dirty.top()), last = RowAt(dirty.bottom());
+       row <= last && row < store_.RowCount() && IsRowInView(row); ++row) {
+    const QRect rect(0, RowY(row), viewport()->width(), rowHeight_);
     const bool isSelected = selected && *selected == row;
     if (isSelected) painter.fillRect(rect, pal.brush(QPalette::Highlight));
     store_.CopyRow(row, rowBytes_);
@@ -261,7 +270,7 @@ void TLineListBox::changeEvent(QEvent* event) {
   if (event->type() == QEvent::FontChange) UpdateFontMetrics();
   if (event->type() == QEvent::PaletteChange) {
     // The marks take the new colours; their widths stay, so the rows need no measuring.
-    painter_ = RowPainter(font(), palette(), viewport()->devicePixelRatioF());
+    RemakePainter();
     viewport()->update();
   }
 }
@@ -291,7 +300,7 @@ void TLineListBox::keyPressEvent(QKeyEvent* event) {
     QPoint at(rowHeight_, rowHeight_ / 2);
     if (const auto selected = SelectedRow();
         selected && *selected >= TopRow() && *selected < TopRow() + RowsInView()) {
-      at.ry() += static_cast<int>(*selected - TopRow()) * rowHeight_;
+      at.ry() += RowY(*selected);
     }
     ShowMenu(viewport()->mapToGlobal(at));
     event->accept();
@@ -327,7 +336,7 @@ void TLineListBox::keyPressEvent(QKeyEvent* event) {
 
 void TLineListBox::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
-  const std::size_t row = TopRow() + static_cast<std::size_t>(event->position().y()) / rowHeight_;
+  const std::size_t row = RowAt(static_cast<int>(event->position().y()));
   if (row < store_.RowCount()) SelectRow(row);
 }
 

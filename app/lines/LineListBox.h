@@ -34,10 +34,14 @@ class TLineListBox : public QAbstractScrollArea {
   // The selected row as shown now, or nothing.
   std::optional<std::size_t> SelectedRow() const;
   void SelectRow(std::size_t row);
-  // The first row in view.
+  // Where rows stand in the view. The first row in view is TopRow(); RowsInView() rows fit
+  // in it whole (at least 1), and the one after them may show in part (IsRowInView).
   std::size_t TopRow() const;
   int RowHeight() const { return rowHeight_; }
   std::size_t RowsInView() const;
+  bool IsRowInView(std::size_t row) const;  // any part of it
+  std::size_t RowAt(int y) const;           // the row at a height in the viewport
+  int RowY(std::size_t row) const;          // a row's top edge in the viewport
   // How rows are drawn in the list's font now.
   const RowPainter& Painter() const { return painter_; }
 
@@ -63,6 +67,8 @@ class TLineListBox : public QAbstractScrollArea {
 
  private:
   void UpdateFontMetrics();
+  // The painter for the list's font, palette and the viewport's pixel ratio now.
+  void RemakePainter();
   void CatchUpRows();
   void CatchUpScrollBars();
   std::pair<int, int> VerticalRange() const;  // maximum and page step for the rows now
@@ -85,8 +91,7 @@ class TLineListBox : public QAbstractScrollArea {
   std::size_t rowsBehind_ = 0;
   bool paintedWhileBehind_ = false;
   // The selection follows its line, not its row number: rows move down as lines arrive.
-  // Held as the arrival index of the line; kHeading for the heading row.
-  static constexpr std::size_t kHeading = static_cast<std::size_t>(-1);
+  // Held as the line (LineStore::LineOfRow).
   std::optional<std::size_t> selected_;
   QMenu* menu_;
   QAction* copyRow_;
