@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <algorithm>
 #include <utility>
@@ -18,15 +19,10 @@
 #include "lines/RowsText.h"
 #include "text/Cp1251.h"
 
-namespace {
-// How long a range change of the scroll bars may wait while rows pour in at the top: the
-// bars are repainted a few times a second instead of at every row.
-constexpr int kScrollBarDelayMs = 150;
-}  // namespace
-
 TLineListBox::TLineListBox(const QString& heading, QWidget* parent)
     : QAbstractScrollArea(parent),
       store_(cp1251::Encode(heading).value_or(std::string())),
+      pending_(*this, [this](std::size_t rows, bool stale) { ShowPendingRows(rows, stale); }),
       menu_(new QMenu(this)),
       copyRow_(menu_->addAction(QStringLiteral("Copy"))),
       copyAll_(menu_->addAction(QStringLiteral("Copy all"))) {
@@ -41,15 +37,10 @@ TLineListBox::TLineListBox(const QString& heading, QWidget* parent)
   viewport()->setBackgroundRole(QPalette::Base);
   viewport()->setAutoFillBackground(true);
   auto* bar = new LineScrollBar(this);
-  bar->BeforeUse = [this] {
-    if (scrollBarTimer_.isActive() || scrollBarsBehind_) UpdateScrollBars();
-  };
+  bar->BeforeUse = [this] { UpdateScrollBars(); };
   setVerticalScrollBar(bar);
   verticalScrollBar()->setSingleStep(1);
   horizontalScrollBar()->setSingleStep(8);
-  scrollBarTimer_.setSingleShot(true);
-  scrollBarTimer_.setInterval(kScrollBarDelayMs);
-  connect(&scrollBarTimer_, &QTimer::timeout, this, &TLineListBox::CatchUpScrollBars);
   // The shortcut is shown in the menu and works while it is open; in the list itself Ctrl+C
   // is taken by keyPressEvent.
   copyRow_->setShortcut(QKeySequence::Copy);
@@ -70,17 +61,12 @@ void TLineListBox::Insert(std::string_view bytes) {
     // Scrolled away from the top: keep the same rows in view. Nothing on screen changes
     // but the scroll bar.
     UpdateScrollBars();
-    followingInsert_ = true;
+    const QScopedValueRollback following(followingInsert_, true);
     bar->setValue(top + 1);
-    followingInsert_ = false;
   } else {
-    if (!scrollBarTimer_.isActive()) scrollBarTimer_.start();
-    // The rows under the heading move down: their pixels are shifted once for all the rows
-    // that arrive before the event loop runs again (CatchUpRows), so that several rows in
-    // one poll tick cost one shift and one paint.
-    if (rowsBehind_++ == 0) {
-      QMetaObject::invokeMethod(this, &TLineListBox::CatchUpRows, Qt::QueuedConnection);
-    }
+    // The rows under the heading move down, on screen once for all the rows that arrive
+    // before the event loop runs again (ShowPendingRows).
+    pending_.Add();
   }
   if (QAccessible::isActive()) {
     // Announce the new row to a client that is listening.
@@ -90,10 +76,7 @@ void TLineListBox::Insert(std::string_view bytes) {
   }
 }
 
-void TLineListBox::CatchUpRows() {
-  const std::size_t rows = std::exchange(rowsBehind_, 0);
-  const bool stale = std::exchange(paintedWhileBehind_, false);
-  if (rows == 0) return;
+void TLineListBox::ShowPendingRows(std::size_t rows, bool stale) {
   // Shift the rows that stay in view (the row after the new ones is one) and paint only the
   // new ones; when none stay (or a paint came first, drawing some rows where they now are),
   // paint every row below the heading instead.
@@ -103,6 +86,7 @@ void TLineListBox::CatchUpRows() {
   } else {
     viewport()->scroll(0, static_cast<int>(rows) * rowHeight_, below);
   }
+  CatchUpScrollBars();
 }
 
 std::optional<std::size_t> TLineListBox::SelectedRow() const {
@@ -156,17 +140,14 @@ void TLineListBox::CatchUpScrollBars() {
     across->setPageStep(viewport()->width());
   }
   // At the top with the slider looking the same for the new range (it has shrunk to its
-  // least length): leave the range behind until it shows or the operator reaches for it.
+  // least length): leave the range behind until it shows, or until the operator reaches
+  // for the bar (LineScrollBar::BeforeUse). Repainting the bar costs several inserts.
   auto* bar = static_cast<LineScrollBar*>(verticalScrollBar());
   const auto [maximum, page] = VerticalRange();
   const bool same = bar->value() == 0 && bar->maximum() > 0 && maximum > 0 &&
                     bar->pageStep() == page &&
                     bar->SliderRectFor(maximum, page) == bar->SliderRectFor(bar->maximum(), page);
-  if (!same) {
-    UpdateScrollBars();
-    return;
-  }
-  scrollBarsBehind_ = true;
+  if (!same) UpdateScrollBars();
 }
 
 std::pair<int, int> TLineListBox::VerticalRange() const {
@@ -185,8 +166,6 @@ int TLineListBox::HorizontalMaximum() const {
 }
 
 void TLineListBox::UpdateScrollBars() {
-  scrollBarTimer_.stop();
-  scrollBarsBehind_ = false;
   const auto [maximum, page] = VerticalRange();
   QScrollBar* bar = verticalScrollBar();
   bar->setRange(0, maximum);
@@ -227,7 +206,7 @@ void TLineListBox::paintEvent(QPaintEvent* event) {
     // Moved to a screen of another pixel density: the marks are drawn again for it.
     RemakePainter();
   }
-  if (rowsBehind_ > 0) paintedWhileBehind_ = true;
+  pending_.Painted();
   QPainter painter(viewport());
   const QPalette& pal = palette();
   // Only the rows that the update touches.
@@ -250,9 +229,8 @@ void TLineListBox::paintEvent(QPaintEvent* event) {
 
 void TLineListBox::scrollContentsBy(int dx, int dy) {
   if (followingInsert_) return;
-  if (rowsBehind_ > 0) {
+  if (pending_.Drop()) {
     // The pixels on screen are not yet where the rows are: paint them all.
-    rowsBehind_ = 0;
     viewport()->update();
     return;
   }

@@ -6,13 +6,13 @@
 #pragma once
 
 #include <QAbstractScrollArea>
-#include <QTimer>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "lines/LineStore.h"
+#include "lines/PendingRows.h"
 #include "lines/RowPainter.h"
 
 class QAction;
@@ -50,8 +50,9 @@ class TLineListBox : public QAbstractScrollArea {
   void CopySelectedRow();
   void CopyAllRows();
 
-  // Brings the scroll bars up to date now. While rows pour in at the top their range is
-  // updated a few times a second rather than at every row.
+  // Brings the scroll bars up to date now. While rows pour in at the top their range
+  // catches up with the rows' pixels, and is left behind while the slider would look the
+  // same (CatchUpScrollBars).
   void UpdateScrollBars();
 
  protected:
@@ -69,7 +70,8 @@ class TLineListBox : public QAbstractScrollArea {
   void UpdateFontMetrics();
   // The painter for the list's font, palette and the viewport's pixel ratio now.
   void RemakePainter();
-  void CatchUpRows();
+  // The flush of pending_: shows the rows that came at the top since the last one.
+  void ShowPendingRows(std::size_t rows, bool stale);
   void CatchUpScrollBars();
   std::pair<int, int> VerticalRange() const;  // maximum and page step for the rows now
   int HorizontalMaximum() const;
@@ -80,16 +82,11 @@ class TLineListBox : public QAbstractScrollArea {
   RowPainter painter_;
   std::string rowBytes_;  // the row being painted, kept so that painting allocates nothing
   int rowHeight_ = 13;
-  qreal widest_ = 0;  // the widest row's width, for the horizontal bar
-  QTimer scrollBarTimer_;
+  qreal widest_ = 0;     // the widest row's width, for the horizontal bar
+  PendingRows pending_;  // rows inserted at the top that the screen does not show yet
   // Set while an insert moves the scroll position along with the rows being read: the
   // pixels on screen stay as they are.
   bool followingInsert_ = false;
-  bool scrollBarsBehind_ = false;  // the range was left behind while it showed the same
-  // Rows inserted at the top whose pixels have not been shifted down yet, and whether a
-  // paint has drawn rows at their new places meanwhile.
-  std::size_t rowsBehind_ = 0;
-  bool paintedWhileBehind_ = false;
   // The selection follows its line, not its row number: rows move down as lines arrive.
   // Held as the line (LineStore::LineOfRow).
   std::optional<std::size_t> selected_;
