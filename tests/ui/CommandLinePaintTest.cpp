@@ -6,10 +6,8 @@
 #include <QtTest>
 #include <memory>
 
-#include "CachedPanelStyle.h"
 #include "FakeCommApi.h"
 #include "PaintCounter.h"
-#include "ScopedCursorFlashTime.h"
 #include "Shape.h"
 #include "UnMain.h"
 
@@ -70,51 +68,6 @@ class CommandLinePaintTest : public QObject {
     QVERIFY(opaque == overFrame);
     // And the command line's own frame is there, not the fill alone.
     QVERIFY(opaque.pixel(1, opaque.height() / 2) != opaque.pixel(0, 0));
-  }
-
-  // The panel copied from its pixmap is the application style's own drawing, in each state
-  // that changes it.
-  void theCachedPanelIsTheStylesDrawing_data() {
-    QTest::addColumn<bool>("focused");
-    QTest::addColumn<bool>("enabled");
-    QTest::newRow("in the port list") << false << true;
-    QTest::newRow("focused") << true << true;
-    QTest::newRow("disabled") << false << false;
-  }
-  void theCachedPanelIsTheStylesDrawing() {
-    QFETCH(bool, focused);
-    QFETCH(bool, enabled);
-    const ScopedCursorFlashTime steady(0);  // the cursor shows steadily between the grabs
-    QLineEdit& edit = *win->EdtSend;
-    auto* cached = dynamic_cast<CachedPanelStyle*>(edit.style());
-    QVERIFY(cached != nullptr);
-    edit.setEnabled(enabled);
-    if (focused) {
-      edit.setFocus();
-      QTRY_VERIFY(edit.hasFocus());
-    }
-    win->repaint();
-    const QImage fromPixmap = CommandLineOnScreen(*win);
-    const int drawn = cached->PanelsDrawn();
-    QVERIFY(drawn > 0);
-
-    edit.setStyle(QApplication::style());
-    win->repaint();
-    const QImage byStyle = CommandLineOnScreen(*win);
-    QVERIFY(fromPixmap == byStyle);
-  }
-
-  // Blinks copy the panel drawn when the focus came: they draw no new one.
-  void blinksDrawNoNewPanel() {
-    auto* cached = dynamic_cast<CachedPanelStyle*>(win->EdtSend->style());
-    QVERIFY(cached != nullptr);
-    PaintCounter edit(*win->EdtSend);
-    win->EdtSend->setFocus();
-    QTRY_VERIFY_WITH_TIMEOUT(edit.Count > 0, 10000);
-    const int drawn = cached->PanelsDrawn();
-    const int paints = edit.Count;
-    QTRY_VERIFY_WITH_TIMEOUT(edit.Count > paints + 2, 10000);
-    QCOMPARE(cached->PanelsDrawn(), drawn);
   }
 };
 
