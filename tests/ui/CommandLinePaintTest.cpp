@@ -6,7 +6,7 @@
 #include <QtTest>
 #include <memory>
 
-#include "FakeCommApi.h"
+#include "MainWindowFixture.h"
 #include "PaintCounter.h"
 #include "Shape.h"
 #include "UnMain.h"
@@ -24,24 +24,12 @@ QImage CommandLineOnScreen(TFrmMain& win) {
 
 }  // namespace
 
-class CommandLinePaintTest : public QObject {
+class CommandLinePaintTest : public MainWindowFixture {
   Q_OBJECT
 
-  std::unique_ptr<FakeCommApi> api;
-  std::unique_ptr<TFrmMain> win;
-
  private slots:
-  void init() {
-    api = std::make_unique<FakeCommApi>();
-    win = std::make_unique<TFrmMain>(*api);
-    win->show();
-    win->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(win.get()));
-  }
-  void cleanup() {
-    win.reset();
-    api.reset();
-  }
+  void init() { QVERIFY(MakeMainWindow()); }
+  void cleanup() { DestroyMainWindow(); }
 
   void aBlinkOfTheCursorRepaintsTheCommandLineAlone() {
     win->EdtSend->setFocus();
