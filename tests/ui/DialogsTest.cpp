@@ -478,27 +478,18 @@ class DialogsTest : public MainWindowFixture {
     QTest::addColumn<QString>("edit");
     QTest::addColumn<int>("minimum");
     QTest::addColumn<int>("maximum");
-    QTest::newRow("input buffer") << "buffers"
-                                  << "UDIBS"
-                                  << "EdtIBS" << 1 << 32767;
-    QTest::newRow("output buffer") << "buffers"
-                                   << "UDOBS"
-                                   << "EdtOBS" << 1 << 32767;
-    QTest::newRow("output timeout") << "buffers"
-                                    << "UDOT"
-                                    << "EdtOT" << 0 << 32767;
-    QTest::newRow("polling delay") << "buffers"
-                                   << "UDPD"
-                                   << "EdtPD" << 0 << 1000;
-    QTest::newRow("packet size") << "buffers"
-                                 << "UDPS"
-                                 << "EdtPS" << -1 << 32767;
-    QTest::newRow("packet timeout") << "buffers"
-                                    << "UDPT"
-                                    << "EdtPT" << -1 << 32767;
-    QTest::newRow("module address") << "wizard"
-                                    << "UpDown"
-                                    << "EdtAddr" << 1 << 255;
+    const auto spinner = [](const char* name, const char* dialog, const char* spin,
+                            const char* edit, int minimum, int maximum) {
+      QTest::newRow(name) << QString::fromLatin1(dialog) << QString::fromLatin1(spin)
+                          << QString::fromLatin1(edit) << minimum << maximum;
+    };
+    spinner("input buffer", "buffers", "UDIBS", "EdtIBS", 1, 32767);
+    spinner("output buffer", "buffers", "UDOBS", "EdtOBS", 1, 32767);
+    spinner("output timeout", "buffers", "UDOT", "EdtOT", 0, 32767);
+    spinner("polling delay", "buffers", "UDPD", "EdtPD", 0, 1000);
+    spinner("packet size", "buffers", "UDPS", "EdtPS", -1, 32767);
+    spinner("packet timeout", "buffers", "UDPT", "EdtPT", -1, 32767);
+    spinner("module address", "wizard", "UpDown", "EdtAddr", 1, 255);
   }
   void eachSpinnerStopsAtItsLimits() {
     QFETCH(QString, dialog);
