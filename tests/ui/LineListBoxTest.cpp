@@ -406,7 +406,8 @@ class LineListBoxTest : public QObject {
     list.resize(300, 10 * list.RowHeight() + 4);
     list.show();
     for (int i = 0; i < 60; ++i) list.Insert("r");
-    QTRY_COMPARE(list.verticalScrollBar()->maximum(), static_cast<int>(61 - list.RowsInView()));
+    LetPaint();  // with the rows' paint, not later
+    QCOMPARE(list.verticalScrollBar()->maximum(), static_cast<int>(61 - list.RowsInView()));
   }
 
   void aRangeLeftBehindCatchesUpWhenTheOperatorReachesForTheBar() {
@@ -414,10 +415,12 @@ class LineListBoxTest : public QObject {
     list.resize(300, 10 * list.RowHeight() + 4);
     list.show();
     for (int i = 0; i < 500; ++i) list.Insert("r");
-    QTest::qWait(400);  // the bar's catch-up has run: its slider is at its least length
-    for (int i = 0; i < 500; ++i) list.Insert("r");
-    QTest::qWait(400);
+    LetPaint();  // the bar has caught up: its slider is at its least length
     QScrollBar* bar = list.verticalScrollBar();
+    QCOMPARE(bar->maximum(), static_cast<int>(501 - list.RowsInView()));
+    for (int i = 0; i < 500; ++i) list.Insert("r");
+    LetPaint();
+    QCOMPARE(bar->maximum(), static_cast<int>(501 - list.RowsInView()));  // left behind
     QWheelEvent wheel(QPointF(2, 2), bar->mapToGlobal(QPointF(2, 2)), QPoint(), QPoint(0, -120),
                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(bar, &wheel);
