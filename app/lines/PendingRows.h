@@ -11,6 +11,7 @@
 #include <QObject>
 #include <cstddef>
 #include <functional>
+#include <utility>
 
 class PendingRows {
  public:
