@@ -7,7 +7,6 @@
 
 #include "ApplyDialogs.h"
 #include "ComboList.h"
-#include "CursorBlinkTimeout.h"
 #include "DeviceLossSign.h"
 #include "ErrorBox.h"
 #include "FixedForm.h"
@@ -35,7 +34,6 @@ TFrmMain::TFrmMain(comm::CommApi& api, QWidget* parent) : QWidget(parent) {
   COMPort->SetOnReceiveData([this](TComponent* sender, const std::uint8_t* data,
                                    std::int32_t size) { COMPortReceiveData(sender, data, size); });
   CreateControls();
-  new CursorBlinkTimeout(this);
   lossSign_ = new DeviceLossSign(*this, *BtnPortOn, *COMPort);
   COMPort->SetOnDeviceLost([this](TComponent*, bool) { lossSign_->Check(); });
   // Which device each COM number is, worked out when the list drops down, so that an

@@ -1,7 +1,9 @@
-// The program: the platform's services, then the main window, the three dialogs and the
-// event loop. Closing the main window ends the loop; destroying it closes an open port.
+// The program: the platform's services, the program-wide settings, then the main window, the
+// three dialogs and the event loop. Closing the main window ends the loop; destroying it
+// closes an open port.
 #include <QApplication>
 
+#include "CursorBlinkTimeout.h"
 #include "UnConfig.h"
 #include "UnMain.h"
 #include "UnMaster.h"
@@ -12,6 +14,9 @@ int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   // Made first and destroyed last: the driver reaches its device and timer through it.
   SystemCommApi system;
+  // Every window's text cursors stop blinking a while after the last input; made here, not
+  // by a window, because it changes the application's blink period for all of them.
+  CursorBlinkTimeout blinkTimeout(nullptr);
   TFrmMain frmMain(system);
   FrmMain = &frmMain;
   TFrmSetUp frmSetUp;

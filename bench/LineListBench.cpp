@@ -135,6 +135,25 @@ BENCHMARK(BM_InsertWhileScrolledAway)
     ->Iterations(2000)
     ->Unit(benchmark::kMicrosecond);
 
+// The same insert at the top with the scroll bars brought up to date at once: the cost of
+// one catch-up of a range that changed, the bar's repaint included. While rows pour in at
+// the top the list lets the range lag instead (see the ones of BM_InsertAndRepaint).
+void BM_InsertAndUpdateScrollBars(benchmark::State& state) {
+  TLineListBox& list = *ListOf(static_cast<std::size_t>(state.range(0))).list;
+  list.verticalScrollBar()->setValue(0);
+  QApplication::processEvents();
+  for (auto _ : state) {
+    list.Insert(kRow);
+    list.UpdateScrollBars();
+    QApplication::processEvents();
+  }
+}
+BENCHMARK(BM_InsertAndUpdateScrollBars)
+    ->Arg(1000)
+    ->Arg(1000000)
+    ->Iterations(5000)
+    ->Unit(benchmark::kMicrosecond);
+
 // Painting every row in view of a full list, as after a resize or a page of scrolling:
 // replies of an eight-channel analog module, each ended by a carriage return.
 void BM_PaintRowsInView(benchmark::State& state) {

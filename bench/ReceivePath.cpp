@@ -24,6 +24,7 @@
 #include <fstream>
 #include <string>
 
+#include "CursorBlinkTimeout.h"
 #include "SpeedButton.h"
 #include "UnMain.h"
 #include "lines/LineListBox.h"
@@ -76,6 +77,7 @@ std::string Printable(const std::string& row) {
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   if (qEnvironmentVariableIsSet("NO_BLINK")) QApplication::setCursorFlashTime(0);
+  CursorBlinkTimeout blinkTimeout(nullptr);  // as the program's main makes it
   const bool packets = app.arguments().contains(QStringLiteral("packets"));
 
   if (socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0) return 1;

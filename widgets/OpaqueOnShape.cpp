@@ -1,12 +1,10 @@
 #include "OpaqueOnShape.h"
 
 #include <QEvent>
-#include <QLineEdit>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QWidget>
 
-#include "CachedPanelStyle.h"
 #include "Shape.h"
 
 namespace {
@@ -35,8 +33,4 @@ class FillBeneath : public QObject {
 void StandOpaqueOn(QWidget& control, const TShape& shape) {
   control.installEventFilter(new FillBeneath(control, shape));
   control.setAttribute(Qt::WA_OpaquePaintEvent);
-  // A line edit's panel is drawn once over the same fill and copied at each blink.
-  if (qobject_cast<QLineEdit*>(&control) != nullptr) {
-    new CachedPanelStyle(control, [&shape] { return shape.FillColour(); });
-  }
 }

@@ -1,8 +1,7 @@
 // A control standing inside a TShape's fill that paints every pixel of its own rectangle:
 // the corners its rounded frame leaves uncovered get the shape's fill first, so it looks
 // as it did over the shape. Qt then repaints only the control when a part of it changes
-// (each blink of a line edit's cursor) instead of the form, the shape and the control, and
-// a line edit's panel comes from a pixmap drawn once (CachedPanelStyle).
+// (each blink of a line edit's cursor) instead of the form, the shape and the control.
 #pragma once
 
 class QWidget;

@@ -25,7 +25,7 @@ int LineListAccessible::childCount() const {
 QAccessibleInterface* LineListAccessible::child(int index) const {
   if (index < 0 || index >= childCount()) return nullptr;
   const auto row = static_cast<std::size_t>(index);
-  const std::size_t line = row == 0 ? LineRowAccessible::kHeading : List()->Store().LineOfRow(row);
+  const std::size_t line = List()->Store().LineOfRow(row);
   auto it = rows_.find(line);
   if (it == rows_.end()) {
     // Only rows in view and the selected one need to live; a few more may, so that
@@ -43,15 +43,13 @@ QAccessibleInterface* LineListAccessible::child(int index) const {
 void LineListAccessible::ReleaseUnneededRows(std::size_t keep) const {
   const TLineListBox* list = List();
   const LineStore& store = list->Store();
-  const std::size_t top = list->TopRow();
-  const std::size_t bottom = top + list->RowsInView() + 1;
   const auto selected = list->SelectedRow();
   for (auto it = rows_.begin(); it != rows_.end();) {
     const std::size_t line = it->first;
-    const bool kept = line == LineRowAccessible::kHeading || store.HasLine(line);
-    const std::size_t row = line == LineRowAccessible::kHeading ? 0 : store.RowOfLine(line);
+    const std::size_t row = store.RowOfLine(line);
     const bool needed =
-        line == keep || (kept && ((row >= top && row < bottom) || (selected && *selected == row)));
+        line == keep ||
+        (store.HasLine(line) && (list->IsRowInView(row) || (selected && *selected == row)));
     if (needed) {
       ++it;
     } else {
@@ -69,8 +67,7 @@ int LineListAccessible::indexOfChild(const QAccessibleInterface* child) const {
 QAccessibleInterface* LineListAccessible::childAt(int x, int y) const {
   const QPoint local = List()->viewport()->mapFromGlobal(QPoint(x, y));
   if (!List()->viewport()->rect().contains(local)) return nullptr;
-  const std::size_t row =
-      List()->TopRow() + static_cast<std::size_t>(local.y() / List()->RowHeight());
+  const std::size_t row = List()->RowAt(local.y());
   return row < List()->RowCount() ? child(static_cast<int>(row)) : nullptr;
 }
 
@@ -80,13 +77,10 @@ QAccessible::State LineListAccessible::state() const {
   return s;
 }
 
-std::size_t LineRowAccessible::Row() const {
-  return line_ == kHeading ? 0 : list_->List()->Store().RowOfLine(line_);
-}
+std::size_t LineRowAccessible::Row() const { return list_->List()->Store().RowOfLine(line_); }
 
 bool LineRowAccessible::isValid() const {
-  return list_ != nullptr && list_->isValid() &&
-         (line_ == kHeading || list_->List()->Store().HasLine(line_));
+  return list_ != nullptr && list_->isValid() && list_->List()->Store().HasLine(line_);
 }
 
 QWindow* LineRowAccessible::window() const { return list_->window(); }
@@ -99,10 +93,8 @@ QString LineRowAccessible::text(QAccessible::Text t) const {
 QRect LineRowAccessible::rect() const {
   const TLineListBox* list = list_->List();
   const std::size_t row = Row();
-  const std::size_t top = list->TopRow();
-  if (row < top || row >= top + list->RowsInView() + 1) return {};
-  const QPoint origin =
-      list->viewport()->mapToGlobal(QPoint(0, static_cast<int>(row - top) * list->RowHeight()));
+  if (!list->IsRowInView(row)) return {};
+  const QPoint origin = list->viewport()->mapToGlobal(QPoint(0, list->RowY(row)));
   return {origin, QSize(list->viewport()->width(), list->RowHeight())};
 }
 
@@ -114,7 +106,6 @@ QAccessible::State LineRowAccessible::state() const {
   const auto selected = list->SelectedRow();
   s.selected = selected && *selected == Row();
   s.focused = s.selected && list->hasFocus();
-  const std::size_t top = list->TopRow();
-  s.invisible = Row() < top || Row() >= top + list->RowsInView() + 1;
+  s.invisible = !list->IsRowInView(Row());
   return s;
 }

@@ -41,8 +41,6 @@ class LineRowAccessible : public QAccessibleInterface {
  public:
   LineRowAccessible(LineListAccessible* list, std::size_t line) : list_(list), line_(line) {}
 
-  static constexpr std::size_t kHeading = static_cast<std::size_t>(-1);
-
   std::size_t Row() const;
 
   bool isValid() const override;

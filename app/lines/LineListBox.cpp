@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <algorithm>
 #include <utility>
@@ -18,16 +19,10 @@
 #include "lines/RowsText.h"
 #include "text/Cp1251.h"
 
-namespace {
-// How long a range change of the scroll bars may wait while rows pour in at the top: the
-// bars are repainted a few times a second instead of at every row.
-constexpr int kScrollBarDelayMs = 150;
-}  // namespace
-
 TLineListBox::TLineListBox(const QString& heading, QWidget* parent)
     : QAbstractScrollArea(parent),
       store_(cp1251::Encode(heading).value_or(std::string())),
-      painter_(font(), palette(), devicePixelRatioF()),
+      pending_(*this, [this](std::size_t rows, bool stale) { ShowPendingRows(rows, stale); }),
       menu_(new QMenu(this)),
       copyRow_(menu_->addAction(QStringLiteral("Copy"))),
       copyAll_(menu_->addAction(QStringLiteral("Copy all"))) {
@@ -42,15 +37,10 @@ TLineListBox::TLineListBox(const QString& heading, QWidget* parent)
   viewport()->setBackgroundRole(QPalette::Base);
   viewport()->setAutoFillBackground(true);
   auto* bar = new LineScrollBar(this);
-  bar->BeforeUse = [this] {
-    if (scrollBarTimer_.isActive() || scrollBarsBehind_) UpdateScrollBars();
-  };
+  bar->BeforeUse = [this] { UpdateScrollBars(); };
   setVerticalScrollBar(bar);
   verticalScrollBar()->setSingleStep(1);
   horizontalScrollBar()->setSingleStep(8);
-  scrollBarTimer_.setSingleShot(true);
-  scrollBarTimer_.setInterval(kScrollBarDelayMs);
-  connect(&scrollBarTimer_, &QTimer::timeout, this, &TLineListBox::CatchUpScrollBars);
   // The shortcut is shown in the menu and works while it is open; in the list itself Ctrl+C
   // is taken by keyPressEvent.
   copyRow_->setShortcut(QKeySequence::Copy);
@@ -71,17 +61,12 @@ void TLineListBox::Insert(std::string_view bytes) {
     // Scrolled away from the top: keep the same rows in view. Nothing on screen changes
     // but the scroll bar.
     UpdateScrollBars();
-    followingInsert_ = true;
+    const QScopedValueRollback following(followingInsert_, true);
     bar->setValue(top + 1);
-    followingInsert_ = false;
   } else {
-    if (!scrollBarTimer_.isActive()) scrollBarTimer_.start();
-    // The rows under the heading move down: their pixels are shifted once for all the rows
-    // that arrive before the event loop runs again (CatchUpRows), so that several rows in
-    // one poll tick cost one shift and one paint.
-    if (rowsBehind_++ == 0) {
-      QMetaObject::invokeMethod(this, &TLineListBox::CatchUpRows, Qt::QueuedConnection);
-    }
+    // The rows under the heading move down, on screen once for all the rows that arrive
+    // before the event loop runs again (ShowPendingRows).
+    pending_.Add();
   }
   if (QAccessible::isActive()) {
     // Announce the new row to a client that is listening.
@@ -91,33 +76,27 @@ void TLineListBox::Insert(std::string_view bytes) {
   }
 }
 
-void TLineListBox::CatchUpRows() {
-  const std::size_t rows = std::exchange(rowsBehind_, 0);
-  const bool stale = std::exchange(paintedWhileBehind_, false);
-  if (rows == 0) return;
-  // Shift the rows that stay in view and paint only the new ones; when none stay (or a
-  // paint came first, drawing some rows where they now are), paint every row below the
-  // heading instead.
+void TLineListBox::ShowPendingRows(std::size_t rows, bool stale) {
+  // Shift the rows that stay in view (the row after the new ones is one) and paint only the
+  // new ones; when none stay (or a paint came first, drawing some rows where they now are),
+  // paint every row below the heading instead.
   const QRect below(0, rowHeight_, viewport()->width(), viewport()->height() - rowHeight_);
-  const std::size_t rowsBelow =
-      static_cast<std::size_t>((below.height() + rowHeight_ - 1) / rowHeight_);
-  if (stale || rows >= rowsBelow) {
+  if (stale || !IsRowInView(TopRow() + rows + 1)) {
     viewport()->update(below);
   } else {
     viewport()->scroll(0, static_cast<int>(rows) * rowHeight_, below);
   }
+  CatchUpScrollBars();
 }
 
 std::optional<std::size_t> TLineListBox::SelectedRow() const {
-  if (!selected_) return std::nullopt;
-  if (*selected_ == kHeading) return 0;
-  if (!store_.HasLine(*selected_)) return std::nullopt;  // let go to stay within memory
+  if (!selected_ || !store_.HasLine(*selected_)) return std::nullopt;  // let go for memory
   return store_.RowOfLine(*selected_);
 }
 
 void TLineListBox::SelectRow(std::size_t row) {
   row = std::min(row, store_.RowCount() - 1);
-  selected_ = row == 0 ? kHeading : store_.LineOfRow(row);
+  selected_ = store_.LineOfRow(row);
   EnsureVisible(row);
   viewport()->update();
   if (QAccessible::isActive()) {
@@ -140,6 +119,20 @@ std::size_t TLineListBox::RowsInView() const {
   return static_cast<std::size_t>(std::max(1, viewport()->height() / rowHeight_));
 }
 
+bool TLineListBox::IsRowInView(std::size_t row) const {
+  const auto rowsTouched =
+      static_cast<std::size_t>((viewport()->height() + rowHeight_ - 1) / rowHeight_);
+  return row >= TopRow() && row - TopRow() < rowsTouched;
+}
+
+std::size_t TLineListBox::RowAt(int y) const {
+  return TopRow() + static_cast<std::size_t>(std::max(0, y) / rowHeight_);
+}
+
+int TLineListBox::RowY(std::size_t row) const {
+  return static_cast<int>(row - TopRow()) * rowHeight_;
+}
+
 void TLineListBox::CatchUpScrollBars() {
   QScrollBar* across = horizontalScrollBar();
   if (across->maximum() != HorizontalMaximum()) {
@@ -147,17 +140,14 @@ void TLineListBox::CatchUpScrollBars() {
     across->setPageStep(viewport()->width());
   }
   // At the top with the slider looking the same for the new range (it has shrunk to its
-  // least length): leave the range behind until it shows or the operator reaches for it.
+  // least length): leave the range behind until it shows, or until the operator reaches
+  // for the bar (LineScrollBar::BeforeUse). Repainting the bar costs several inserts.
   auto* bar = static_cast<LineScrollBar*>(verticalScrollBar());
   const auto [maximum, page] = VerticalRange();
   const bool same = bar->value() == 0 && bar->maximum() > 0 && maximum > 0 &&
                     bar->pageStep() == page &&
                     bar->SliderRectFor(maximum, page) == bar->SliderRectFor(bar->maximum(), page);
-  if (!same) {
-    UpdateScrollBars();
-    return;
-  }
-  scrollBarsBehind_ = true;
+  if (!same) UpdateScrollBars();
 }
 
 std::pair<int, int> TLineListBox::VerticalRange() const {
@@ -176,8 +166,6 @@ int TLineListBox::HorizontalMaximum() const {
 }
 
 void TLineListBox::UpdateScrollBars() {
-  scrollBarTimer_.stop();
-  scrollBarsBehind_ = false;
   const auto [maximum, page] = VerticalRange();
   QScrollBar* bar = verticalScrollBar();
   bar->setRange(0, maximum);
@@ -198,8 +186,12 @@ void TLineListBox::EnsureVisible(std::size_t row) {
   }
 }
 
-void TLineListBox::UpdateFontMetrics() {
+void TLineListBox::RemakePainter() {
   painter_ = RowPainter(font(), palette(), viewport()->devicePixelRatioF());
+}
+
+void TLineListBox::UpdateFontMetrics() {
+  RemakePainter();
   rowHeight_ = painter_.RowHeight();
   widest_ = 0;  // a new font comes before rows in practice; measuring them all is fine
   for (std::size_t row = 0; row < store_.RowCount(); ++row) {
@@ -212,22 +204,18 @@ void TLineListBox::UpdateFontMetrics() {
 void TLineListBox::paintEvent(QPaintEvent* event) {
   if (painter_.Marks().DevicePixelRatio() != viewport()->devicePixelRatioF()) {
     // Moved to a screen of another pixel density: the marks are drawn again for it.
-    painter_ = RowPainter(font(), palette(), viewport()->devicePixelRatioF());
+    RemakePainter();
   }
-  if (rowsBehind_ > 0) paintedWhileBehind_ = true;
+  pending_.Painted();
   QPainter painter(viewport());
   const QPalette& pal = palette();
-  const std::size_t top = TopRow();
   // Only the rows that the update touches.
   const QRect dirty = event->rect();
-  const std::size_t first = top + static_cast<std::size_t>(std::max(0, dirty.top()) / rowHeight_);
-  const std::size_t last =
-      std::min({store_.RowCount(), top + RowsInView() + 1,
-                top + static_cast<std::size_t>(std::max(0, dirty.bottom()) / rowHeight_) + 1});
   const std::optional<std::size_t> selected = SelectedRow();
   const qreal scrolled = horizontalScrollBar()->value();
-  for (std::size_t row = first; row < last; ++row) {
-    const QRect rect(0, static_cast<int>(row - top) * rowHeight_, viewport()->width(), rowHeight_);
+  for (std::size_t row = RowAt(dirty.top()), last = RowAt(dirty.bottom());
+       row <= last && row < store_.RowCount() && IsRowInView(row); ++row) {
+    const QRect rect(0, RowY(row), viewport()->width(), rowHeight_);
     const bool isSelected = selected && *selected == row;
     if (isSelected) painter.fillRect(rect, pal.brush(QPalette::Highlight));
     store_.CopyRow(row, rowBytes_);
@@ -241,9 +229,8 @@ void TLineListBox::paintEvent(QPaintEvent* event) {
 
 void TLineListBox::scrollContentsBy(int dx, int dy) {
   if (followingInsert_) return;
-  if (rowsBehind_ > 0) {
+  if (pending_.Drop()) {
     // The pixels on screen are not yet where the rows are: paint them all.
-    rowsBehind_ = 0;
     viewport()->update();
     return;
   }
@@ -261,7 +248,7 @@ void TLineListBox::changeEvent(QEvent* event) {
   if (event->type() == QEvent::FontChange) UpdateFontMetrics();
   if (event->type() == QEvent::PaletteChange) {
     // The marks take the new colours; their widths stay, so the rows need no measuring.
-    painter_ = RowPainter(font(), palette(), viewport()->devicePixelRatioF());
+    RemakePainter();
     viewport()->update();
   }
 }
@@ -291,7 +278,7 @@ void TLineListBox::keyPressEvent(QKeyEvent* event) {
     QPoint at(rowHeight_, rowHeight_ / 2);
     if (const auto selected = SelectedRow();
         selected && *selected >= TopRow() && *selected < TopRow() + RowsInView()) {
-      at.ry() += static_cast<int>(*selected - TopRow()) * rowHeight_;
+      at.ry() += RowY(*selected);
     }
     ShowMenu(viewport()->mapToGlobal(at));
     event->accept();
@@ -327,7 +314,7 @@ void TLineListBox::keyPressEvent(QKeyEvent* event) {
 
 void TLineListBox::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
-  const std::size_t row = TopRow() + static_cast<std::size_t>(event->position().y()) / rowHeight_;
+  const std::size_t row = RowAt(static_cast<int>(event->position().y()));
   if (row < store_.RowCount()) SelectRow(row);
 }
 

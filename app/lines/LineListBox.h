@@ -6,13 +6,13 @@
 #pragma once
 
 #include <QAbstractScrollArea>
-#include <QTimer>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "lines/LineStore.h"
+#include "lines/PendingRows.h"
 #include "lines/RowPainter.h"
 
 class QAction;
@@ -34,10 +34,14 @@ class TLineListBox : public QAbstractScrollArea {
   // The selected row as shown now, or nothing.
   std::optional<std::size_t> SelectedRow() const;
   void SelectRow(std::size_t row);
-  // The first row in view.
+  // Where rows stand in the view. The first row in view is TopRow(); RowsInView() rows fit
+  // in it whole (at least 1), and the one after them may show in part (IsRowInView).
   std::size_t TopRow() const;
   int RowHeight() const { return rowHeight_; }
   std::size_t RowsInView() const;
+  bool IsRowInView(std::size_t row) const;  // any part of it
+  std::size_t RowAt(int y) const;           // the row at a height in the viewport
+  int RowY(std::size_t row) const;          // a row's top edge in the viewport
   // How rows are drawn in the list's font now.
   const RowPainter& Painter() const { return painter_; }
 
@@ -46,8 +50,9 @@ class TLineListBox : public QAbstractScrollArea {
   void CopySelectedRow();
   void CopyAllRows();
 
-  // Brings the scroll bars up to date now. While rows pour in at the top their range is
-  // updated a few times a second rather than at every row.
+  // Brings the scroll bars up to date now. While rows pour in at the top their range
+  // catches up with the rows' pixels, and is left behind while the slider would look the
+  // same (CatchUpScrollBars).
   void UpdateScrollBars();
 
  protected:
@@ -63,7 +68,10 @@ class TLineListBox : public QAbstractScrollArea {
 
  private:
   void UpdateFontMetrics();
-  void CatchUpRows();
+  // The painter for the list's font, palette and the viewport's pixel ratio now.
+  void RemakePainter();
+  // The flush of pending_: shows the rows that came at the top since the last one.
+  void ShowPendingRows(std::size_t rows, bool stale);
   void CatchUpScrollBars();
   std::pair<int, int> VerticalRange() const;  // maximum and page step for the rows now
   int HorizontalMaximum() const;
@@ -74,19 +82,13 @@ class TLineListBox : public QAbstractScrollArea {
   RowPainter painter_;
   std::string rowBytes_;  // the row being painted, kept so that painting allocates nothing
   int rowHeight_ = 13;
-  qreal widest_ = 0;  // the widest row's width, for the horizontal bar
-  QTimer scrollBarTimer_;
+  qreal widest_ = 0;     // the widest row's width, for the horizontal bar
+  PendingRows pending_;  // rows inserted at the top that the screen does not show yet
   // Set while an insert moves the scroll position along with the rows being read: the
   // pixels on screen stay as they are.
   bool followingInsert_ = false;
-  bool scrollBarsBehind_ = false;  // the range was left behind while it showed the same
-  // Rows inserted at the top whose pixels have not been shifted down yet, and whether a
-  // paint has drawn rows at their new places meanwhile.
-  std::size_t rowsBehind_ = 0;
-  bool paintedWhileBehind_ = false;
   // The selection follows its line, not its row number: rows move down as lines arrive.
-  // Held as the arrival index of the line; kHeading for the heading row.
-  static constexpr std::size_t kHeading = static_cast<std::size_t>(-1);
+  // Held as the line (LineStore::LineOfRow).
   std::optional<std::size_t> selected_;
   QMenu* menu_;
   QAction* copyRow_;

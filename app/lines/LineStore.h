@@ -46,10 +46,15 @@ class LineStore {
   void CopyRow(std::size_t row, std::string& bytes) const;
 
   // Lines keep their arrival index for good; a shown row (1 is the newest line) maps to it
-  // and back. HasLine tells whether a line is still kept.
-  std::size_t LineOfRow(std::size_t row) const { return lines_ - row; }
-  std::size_t RowOfLine(std::size_t line) const { return lines_ - line; }
-  bool HasLine(std::size_t line) const { return line >= first_ && line < lines_; }
+  // and back, so that what holds on to a row by its line (the selection, a row's interface
+  // for assistive technology) follows it as new lines push it down. The heading, which
+  // has no arrival index, is held as kHeading. HasLine tells whether a line is still kept.
+  static constexpr std::size_t kHeading = static_cast<std::size_t>(-1);
+  std::size_t LineOfRow(std::size_t row) const { return row == 0 ? kHeading : lines_ - row; }
+  std::size_t RowOfLine(std::size_t line) const { return line == kHeading ? 0 : lines_ - line; }
+  bool HasLine(std::size_t line) const {
+    return line == kHeading || (line >= first_ && line < lines_);
+  }
 
   // Bytes held for the lines: the arena and the offsets, allocated chunks included.
   std::size_t BytesReserved() const;

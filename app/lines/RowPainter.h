@@ -21,6 +21,7 @@ class QRect;
 
 class RowPainter {
  public:
+  RowPainter() = default;  // draws nothing; a list makes its own once it has a font
   RowPainter(const QFont& font, const QPalette& palette, qreal devicePixelRatio);
 
   int RowHeight() const { return rowHeight_; }

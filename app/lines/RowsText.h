@@ -1,10 +1,8 @@
-// What copying rows puts on the clipboard: a row's bytes as their Windows-1251 characters,
-// control bytes as the characters they are (a line feed stays a line feed).
+// What copying every row puts on the clipboard: each row's RowClipboardText, newest first.
 #pragma once
 
 #include <QString>
 #include <cstddef>
-#include <string_view>
 
 class LineStore;
 
@@ -12,8 +10,6 @@ class LineStore;
 // list of ten million rows is copied in a fraction of a second instead of freezing the
 // window: the newest rows that fit are taken whole.
 inline constexpr std::size_t kCopyLimit = std::size_t{16} << 20;
-
-QString RowClipboardText(std::string_view bytes);
 
 struct RowsText {
   QString Text;

@@ -9,7 +9,8 @@
 namespace cp1251 {
 
 // The character of a byte. Bytes 0x80-0xFF use the code page; 0x98, which it leaves
-// unassigned, maps to U+FFFD.
+// unassigned, maps to U+0098 and back, so that decoding any bytes and encoding the text
+// gives the same bytes.
 QChar ToUnicode(unsigned char byte);
 
 // The byte of a character, or nothing when the code page cannot carry it.

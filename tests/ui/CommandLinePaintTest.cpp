@@ -6,8 +6,7 @@
 #include <QtTest>
 #include <memory>
 
-#include "CachedPanelStyle.h"
-#include "FakeCommApi.h"
+#include "MainWindowFixture.h"
 #include "PaintCounter.h"
 #include "Shape.h"
 #include "UnMain.h"
@@ -25,24 +24,12 @@ QImage CommandLineOnScreen(TFrmMain& win) {
 
 }  // namespace
 
-class CommandLinePaintTest : public QObject {
+class CommandLinePaintTest : public MainWindowFixture {
   Q_OBJECT
 
-  std::unique_ptr<FakeCommApi> api;
-  std::unique_ptr<TFrmMain> win;
-
  private slots:
-  void init() {
-    api = std::make_unique<FakeCommApi>();
-    win = std::make_unique<TFrmMain>(*api);
-    win->show();
-    win->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(win.get()));
-  }
-  void cleanup() {
-    win.reset();
-    api.reset();
-  }
+  void init() { QVERIFY(MakeMainWindow()); }
+  void cleanup() { DestroyMainWindow(); }
 
   void aBlinkOfTheCursorRepaintsTheCommandLineAlone() {
     win->EdtSend->setFocus();
@@ -69,53 +56,6 @@ class CommandLinePaintTest : public QObject {
     QVERIFY(opaque == overFrame);
     // And the command line's own frame is there, not the fill alone.
     QVERIFY(opaque.pixel(1, opaque.height() / 2) != opaque.pixel(0, 0));
-  }
-
-  // The panel copied from its pixmap is the application style's own drawing, in each state
-  // that changes it.
-  void theCachedPanelIsTheStylesDrawing_data() {
-    QTest::addColumn<bool>("focused");
-    QTest::addColumn<bool>("enabled");
-    QTest::newRow("in the port list") << false << true;
-    QTest::newRow("focused") << true << true;
-    QTest::newRow("disabled") << false << false;
-  }
-  void theCachedPanelIsTheStylesDrawing() {
-    QFETCH(bool, focused);
-    QFETCH(bool, enabled);
-    const int flash = QApplication::cursorFlashTime();
-    QApplication::setCursorFlashTime(0);  // the cursor shows steadily between the grabs
-    QLineEdit& edit = *win->EdtSend;
-    auto* cached = dynamic_cast<CachedPanelStyle*>(edit.style());
-    QVERIFY(cached != nullptr);
-    edit.setEnabled(enabled);
-    if (focused) {
-      edit.setFocus();
-      QTRY_VERIFY(edit.hasFocus());
-    }
-    win->repaint();
-    const QImage fromPixmap = CommandLineOnScreen(*win);
-    const int drawn = cached->PanelsDrawn();
-    QVERIFY(drawn > 0);
-
-    edit.setStyle(QApplication::style());
-    win->repaint();
-    const QImage byStyle = CommandLineOnScreen(*win);
-    QApplication::setCursorFlashTime(flash);
-    QVERIFY(fromPixmap == byStyle);
-  }
-
-  // Blinks copy the panel drawn when the focus came: they draw no new one.
-  void blinksDrawNoNewPanel() {
-    auto* cached = dynamic_cast<CachedPanelStyle*>(win->EdtSend->style());
-    QVERIFY(cached != nullptr);
-    PaintCounter edit(*win->EdtSend);
-    win->EdtSend->setFocus();
-    QTRY_VERIFY_WITH_TIMEOUT(edit.Count > 0, 10000);
-    const int drawn = cached->PanelsDrawn();
-    const int paints = edit.Count;
-    QTRY_VERIFY_WITH_TIMEOUT(edit.Count > paints + 2, 10000);
-    QCOMPARE(cached->PanelsDrawn(), drawn);
   }
 };
 

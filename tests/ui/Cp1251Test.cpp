@@ -6,10 +6,11 @@
 
 namespace {
 
-// Bytes 0x80 to 0xFF in order; 0x98, which the code page leaves unassigned, is U+FFFD.
+// Bytes 0x80 to 0xFF in order; 0x98, which the code page leaves unassigned, is U+0098, the
+// character of the same number.
 const char16_t kPublished[] =
     u"ЂЃ‚ѓ„…†‡€‰Љ‹ЊЌЋЏ"
-    u"ђ‘’“”•–—\uFFFD™љ›њќћџ"
+    u"ђ‘’“”•–—\u0098™љ›њќћџ"
     u"\u00A0ЎўЈ¤Ґ¦§Ё©Є«¬\u00AD®Ї"
     u"°±Ііґµ¶·ё№є»јЅѕї"
     u"АБВГДЕЖЗИЙКЛМНОП"
@@ -31,13 +32,12 @@ class Cp1251Test : public QObject {
     }
   }
 
-  void everyAssignedByteComesBackFromItsCharacter() {
+  void everyByteComesBackFromItsCharacter() {
     std::string all;
-    for (int byte = 0; byte < 256; ++byte) {
-      if (byte != 0x98) all.push_back(static_cast<char>(byte));
-    }
+    for (int byte = 0; byte < 256; ++byte) all.push_back(static_cast<char>(byte));
     const QString text = cp1251::Decode(all);
-    QCOMPARE(text.size(), qsizetype(255));
+    QCOMPARE(text.size(), qsizetype(256));
+    QVERIFY(!text.contains(QChar(u'\uFFFD')));
     QCOMPARE(cp1251::Encode(text), std::optional<std::string>(all));
     QCOMPARE(cp1251::EncodeCarried(text), all);
   }

@@ -1,24 +1,41 @@
 // A text cursor blinks after input and stops, shown, once nothing came for the timeout; input
 // of any kind starts it again, and the desktop's blink period is given back unchanged.
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <QtTest>
 #include <memory>
+#include <optional>
 
 #include "CursorBlinkTimeout.h"
-#include "PaintCounter.h"
+#include "ScopedCursorFlashTime.h"
 
 namespace {
 
 constexpr int kTimeoutMs = 300;
 constexpr int kDesktopFlashMs = 1000;
 
+// The timers that blink a line edit's cursor: those of the edit and its parts that run at
+// half the desktop's period.
+int BlinkTimers(QLineEdit& edit) {
+  QList<QObject*> objects = edit.findChildren<QObject*>();
+  objects << &edit;
+  int timers = 0;
+  for (QObject* object : objects) {
+    for (const auto& timer : QAbstractEventDispatcher::instance()->registeredTimers(object)) {
+      timers += timer.interval == kDesktopFlashMs / 2 ? 1 : 0;
+    }
+  }
+  return timers;
+}
+
 }  // namespace
 
 class CursorBlinkTimeoutTest : public QObject {
   Q_OBJECT
 
+  std::optional<ScopedCursorFlashTime> desktop;  // the desktop's period, as each test finds it
   std::unique_ptr<QWidget> window;
   QLineEdit* edit = nullptr;
   QLineEdit* other = nullptr;
@@ -30,7 +47,7 @@ class CursorBlinkTimeoutTest : public QObject {
 
  private slots:
   void init() {
-    QApplication::setCursorFlashTime(kDesktopFlashMs);
+    desktop.emplace(kDesktopFlashMs);
     window = std::make_unique<QWidget>();
     auto* layout = new QVBoxLayout(window.get());
     edit = new QLineEdit(QStringLiteral("$01M"), window.get());
@@ -45,18 +62,17 @@ class CursorBlinkTimeoutTest : public QObject {
   }
   void cleanup() {
     window.reset();
-    QApplication::setCursorFlashTime(kDesktopFlashMs);
+    desktop.reset();
   }
 
   void theCursorStopsBlinkingShown() {
     CursorBlinkTimeout timeout(nullptr, kTimeoutMs);
     QVERIFY(timeout.Blinking());
+    QCOMPARE(BlinkTimers(*edit), 1);
     WaitUntilStopped(timeout);
-    QTest::qWait(50);                               // the paint that shows the cursor for good
+    // Nothing is left to blink it again: no timer runs at the blink's period.
+    QCOMPARE(BlinkTimers(*edit), 0);
     const QImage stopped = edit->grab().toImage();  // a paint of its own
-    PaintCounter paints(*edit);
-    QTest::qWait(2 * kDesktopFlashMs);  // four blinks, had it gone on
-    QCOMPARE(paints.Count, 0);
     // The cursor is there: the same line without the focus looks different.
     other->setFocus();
     QTRY_VERIFY(other->hasFocus());
@@ -94,7 +110,7 @@ class CursorBlinkTimeoutTest : public QObject {
   }
 
   void aDesktopWithoutBlinkingIsLeftAlone() {
-    QApplication::setCursorFlashTime(0);
+    const ScopedCursorFlashTime noBlinking(0);
     CursorBlinkTimeout timeout(nullptr, kTimeoutMs);
     QTest::qWait(2 * kTimeoutMs);
     QTest::keyClick(window->windowHandle(), Qt::Key_End);

@@ -10,7 +10,7 @@
 
 #include "ApplyDialogs.h"
 #include "ComboList.h"
-#include "FakeCommApi.h"
+#include "MainWindowFixture.h"
 #include "ModuleCommand.h"
 #include "SpeedButton.h"
 #include "UnConfig.h"
@@ -59,11 +59,9 @@ void CloseWithout(QDialog* dialog, QPushButton* cancel, Close how) {
 
 Q_DECLARE_METATYPE(Close)
 
-class DialogsTest : public QObject {
+class DialogsTest : public MainWindowFixture {
   Q_OBJECT
 
-  std::unique_ptr<FakeCommApi> api;
-  std::unique_ptr<TFrmMain> win;
   std::unique_ptr<TFrmConfig> config;
   std::unique_ptr<TFrmMaster> master;
   std::unique_ptr<TFrmSetUp> setup;
@@ -102,17 +100,65 @@ class DialogsTest : public QObject {
     win->EdtSend->setText(ModuleCommandFrom(*master));
   }
 
+  // A dialog as its Cancel, Esc and close box are checked: shown by the main window's click
+  // handler, a choice made in it, and that choice still there for the next showing (and,
+  // where OK applies the dialog, applied by a later OK).
+  struct Closable {
+    QDialog* Dialog;
+    QPushButton* Cancel;
+    std::function<void()> ShowByClick;
+    std::function<void()> Choose;
+    std::function<void()> CheckChoiceKept;
+  };
+  Closable ClosableDialog(const QString& name) {
+    if (name == QLatin1String("port line")) {
+      return {config.get(), config->BitBtn2, [this] { win->BtnSWCfgClick(); },
+              [this] {
+                config->CBBataBits->SetPosition(2);
+                config->CheckBox1->setChecked(false);
+              },
+              [this] {
+                QCOMPARE(config->CBBataBits->currentText(), QStringLiteral("7 bit"));
+                ConfigOk();
+                QCOMPARE(win->COMPort->ComPortDataBits(), db7BITS);
+                QVERIFY(!win->COMPort->EnableDTROnOpen());
+              }};
+    }
+    if (name == QLatin1String("buffers")) {
+      return {setup.get(), setup->BtnCancel, [this] { win->BtnHWCfgClick(); },
+              [this] {
+                setup->UDPS->SetPosition(10);
+                setup->CBPM->SetPosition(1);
+              },
+              [this] {
+                QCOMPARE(setup->EdtPS->text(), QStringLiteral("10"));
+                QCOMPARE(setup->CBPM->currentText(), QStringLiteral("Pass"));
+                SetUpOk();
+                QCOMPARE(int(win->COMPort->PacketSize()), 10);
+                QCOMPARE(win->COMPort->PacketMode(), pmPass);
+              }};
+    }
+    return {master.get(), master->BtnCancel, [this] { win->BtnMasterClick(); },
+            [this] {
+              master->EdtAddr->setText(QStringLiteral("5"));
+              master->UpDown->Position();
+            },
+            [this] {
+              QCOMPARE(master->EdtAddr->text(), QStringLiteral("5"));
+              MasterOk();
+              QCOMPARE(win->EdtSend->text(), QStringLiteral("%00050Z0600"));
+            }};
+  }
+
  private slots:
   void init() {
-    api = std::make_unique<FakeCommApi>();
-    win = std::make_unique<TFrmMain>(*api);
+    QVERIFY(MakeMainWindow(Show::kShown));
     config = std::make_unique<TFrmConfig>();
     master = std::make_unique<TFrmMaster>();
     setup = std::make_unique<TFrmSetUp>();
     FrmSetUp = setup.get();
     FrmConfig = config.get();
     FrmMaster = master.get();
-    win->show();
   }
   void cleanup() {
     FrmConfig = nullptr;
@@ -121,8 +167,7 @@ class DialogsTest : public QObject {
     setup.reset();
     master.reset();
     config.reset();
-    win.reset();
-    api.reset();
+    DestroyMainWindow();
   }
 
   // --- the port line dialog ---
@@ -156,31 +201,6 @@ class DialogsTest : public QObject {
     QCOMPARE(last.Parity, 0);
     QCOMPARE(last.StopBits, 0);
     QCOMPARE(last.Flags, 0x0011u);
-  }
-
-  void cancelEscapeAndTheCloseBoxWriteNothing_data() {
-    QTest::addColumn<Close>("how");
-    QTest::newRow("Cancel") << Close::kCancelButton;
-    QTest::newRow("Esc") << Close::kEscape;
-    QTest::newRow("close box") << Close::kCloseBox;
-  }
-  void cancelEscapeAndTheCloseBoxWriteNothing() {
-    QFETCH(Close, how);
-    Open();
-    WhileShown(config.get(), [this, how] {
-      config->CBBataBits->SetPosition(2);
-      config->CheckBox1->setChecked(false);
-      CloseWithout(config.get(), config->BitBtn2, how);
-    });
-    win->BtnSWCfgClick();
-    QCOMPARE(api->Count("SetCommState"), 0);
-    QCOMPARE(win->COMPort->ComPortDataBits(), db8BITS);
-    QVERIFY(win->COMPort->EnableDTROnOpen());
-    // The choice stays for the next showing, and a later OK writes it.
-    QCOMPARE(config->CBBataBits->currentText(), QStringLiteral("7 bit"));
-    ConfigOk();
-    QCOMPARE(win->COMPort->ComPortDataBits(), db7BITS);
-    QVERIFY(!win->COMPort->EnableDTROnOpen());
   }
 
   void positionsMapWithoutGaps() {
@@ -287,23 +307,6 @@ class DialogsTest : public QObject {
     QCOMPARE(win->COMPort->ReceiveBufferSize(), 4096u);
   }
 
-  void setUpCancelEscapeAndTheCloseBoxWriteNothing_data() {
-    cancelEscapeAndTheCloseBoxWriteNothing_data();
-  }
-  void setUpCancelEscapeAndTheCloseBoxWriteNothing() {
-    QFETCH(Close, how);
-    const std::vector<long> before = DriverSettings();
-    WhileShown(setup.get(), [this, how] {
-      setup->UDPS->SetPosition(10);
-      setup->CBPM->SetPosition(1);
-      CloseWithout(setup.get(), setup->BtnCancel, how);
-    });
-    win->BtnHWCfgClick();
-    QCOMPARE(DriverSettings(), before);
-    QCOMPARE(setup->EdtPS->text(), QStringLiteral("10"));
-    QCOMPARE(setup->CBPM->currentText(), QStringLiteral("Pass"));
-  }
-
   void theDriversRulesApplyToWhatIsEntered_data() {
     QTest::addColumn<int>("inBuf");
     QTest::addColumn<int>("packetSize");
@@ -362,23 +365,6 @@ class DialogsTest : public QObject {
     });
     QCOMPARE(win->COMPort->ComPortInBufSize(), 3000);
     QCOMPARE(win->COMPort->OutputTimeout(), 1500);
-  }
-
-  void eachSpinnerStopsAtItsLimits() {
-    struct Limits {
-      TUpDown* spin;
-      int minimum, maximum;
-    };
-    for (const Limits& l : {Limits{setup->UDIBS, 1, 32767}, Limits{setup->UDOBS, 1, 32767},
-                            Limits{setup->UDOT, 0, 32767}, Limits{setup->UDPD, 0, 1000},
-                            Limits{setup->UDPS, -1, 32767}, Limits{setup->UDPT, -1, 32767}}) {
-      l.spin->SetPosition(l.maximum);
-      l.spin->UpButton()->click();
-      QCOMPARE(l.spin->Position(), l.maximum);
-      l.spin->SetPosition(l.minimum);
-      l.spin->DownButton()->click();
-      QCOMPARE(l.spin->Position(), l.minimum);
-    }
   }
 
   void xonXoffAndPassReachTheDriver() {
@@ -451,33 +437,88 @@ class DialogsTest : public QObject {
     QCOMPARE(win->EdtSend->text().mid(7, 2), QStringLiteral("07"));
   }
 
-  void cancelLeavesTheCommandLineAndKeepsTheValues() {
+  // --- every dialog ---
+
+  void cancelEscapeAndTheCloseBoxWriteNothingAndKeepTheChoice_data() {
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<Close>("how");
+    const std::pair<Close, const char*> ways[] = {
+        {Close::kCancelButton, "Cancel"}, {Close::kEscape, "Esc"}, {Close::kCloseBox, "close box"}};
+    for (const char* dialog : {"port line", "buffers", "wizard"}) {
+      for (const auto& [how, name] : ways) {
+        QTest::addRow("%s, %s", dialog, name) << QString::fromLatin1(dialog) << how;
+      }
+    }
+  }
+  void cancelEscapeAndTheCloseBoxWriteNothingAndKeepTheChoice() {
+    QFETCH(QString, dialog);
+    QFETCH(Close, how);
+    const Closable closable = ClosableDialog(dialog);
+    Open();
     win->EdtSend->setText(QStringLiteral("mine"));
-    WhileShown(master.get(), [this] {
-      master->EdtAddr->setText(QStringLiteral("5"));
-      master->UpDown->Position();
-      master->BtnCancel->click();
+    const std::vector<long> before = DriverSettings();
+    WhileShown(closable.Dialog, [&closable, how] {
+      closable.Choose();
+      CloseWithout(closable.Dialog, closable.Cancel, how);
     });
-    win->BtnMasterClick();
+    closable.ShowByClick();
+    QCOMPARE(api->Count("SetCommState"), 0);
+    QCOMPARE(api->Count("WriteFile"), 0);
+    QCOMPARE(DriverSettings(), before);
+    QCOMPARE(win->COMPort->ComPortDataBits(), db8BITS);
+    QVERIFY(win->COMPort->EnableDTROnOpen());
     QCOMPARE(win->EdtSend->text(), QStringLiteral("mine"));
-    QCOMPARE(master->EdtAddr->text(), QStringLiteral("5"));
-    MasterOk();
-    QCOMPARE(win->EdtSend->text(), QStringLiteral("%00050Z0600"));
+    closable.CheckChoiceKept();
   }
 
-  void theSpinnerStopsAtItsLimits() {
-    TUpDown* spin = master->UpDown;
-    spin->SetPosition(255);
+  // Each spinner, by its arrows and by the Up and Down keys in its edit.
+  void eachSpinnerStopsAtItsLimits_data() {
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("spinner");
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<int>("minimum");
+    QTest::addColumn<int>("maximum");
+    const auto spinner = [](const char* name, const char* dialog, const char* spin,
+                            const char* edit, int minimum, int maximum) {
+      QTest::newRow(name) << QString::fromLatin1(dialog) << QString::fromLatin1(spin)
+                          << QString::fromLatin1(edit) << minimum << maximum;
+    };
+    spinner("input buffer", "buffers", "UDIBS", "EdtIBS", 1, 32767);
+    spinner("output buffer", "buffers", "UDOBS", "EdtOBS", 1, 32767);
+    spinner("output timeout", "buffers", "UDOT", "EdtOT", 0, 32767);
+    spinner("polling delay", "buffers", "UDPD", "EdtPD", 0, 1000);
+    spinner("packet size", "buffers", "UDPS", "EdtPS", -1, 32767);
+    spinner("packet timeout", "buffers", "UDPT", "EdtPT", -1, 32767);
+    spinner("module address", "wizard", "UpDown", "EdtAddr", 1, 255);
+  }
+  void eachSpinnerStopsAtItsLimits() {
+    QFETCH(QString, dialog);
+    QFETCH(QString, spinner);
+    QFETCH(QString, edit);
+    QFETCH(int, minimum);
+    QFETCH(int, maximum);
+    QDialog* in = dialog == QLatin1String("wizard") ? static_cast<QDialog*>(master.get())
+                                                    : static_cast<QDialog*>(setup.get());
+    auto* spin = in->findChild<TUpDown*>(spinner);
+    auto* field = in->findChild<QLineEdit*>(edit);
+    QVERIFY(spin != nullptr && field != nullptr);
+    const auto shown = [](int value) { return QLocale::system().toString(value); };
+
+    spin->SetPosition(maximum);
     spin->UpButton()->click();
-    QCOMPARE(spin->Position(), 255);
-    QTest::keyClick(master->EdtAddr, Qt::Key_Up);
-    QCOMPARE(master->EdtAddr->text(), QStringLiteral("255"));
-    spin->SetPosition(1);
+    QCOMPARE(spin->Position(), maximum);
+    QTest::keyClick(field, Qt::Key_Up);
+    QCOMPARE(field->text(), shown(maximum));
+    QCOMPARE(spin->Position(), maximum);
+
+    spin->SetPosition(minimum);
     spin->DownButton()->click();
-    QTest::keyClick(master->EdtAddr, Qt::Key_Down);
-    QCOMPARE(spin->Position(), 1);
-    QTest::keyClick(master->EdtAddr, Qt::Key_Up);
-    QCOMPARE(master->EdtAddr->text(), QStringLiteral("2"));
+    QCOMPARE(spin->Position(), minimum);
+    QTest::keyClick(field, Qt::Key_Down);
+    QCOMPARE(spin->Position(), minimum);
+    QTest::keyClick(field, Qt::Key_Up);
+    QCOMPARE(field->text(), shown(minimum + 1));
+    QCOMPARE(spin->Position(), minimum + 1);
   }
 };
 

@@ -1,6 +1,7 @@
 // The line list: rows newest first under the heading, exact bytes, control bytes drawn as
 // marks of the list's own, selection and scrolling that hold still while rows arrive, and
 // copying rows. Run with only the fonts that scripts/deps installs (installed-fonts.conf).
+#include <QAccessible>
 #include <QClipboard>
 #include <QMenu>
 #include <QPainter>
@@ -127,6 +128,60 @@ class LineListBoxTest : public QObject {
     QFETCH(QString, shown);
     QCOMPARE(RowText(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))),
              shown);
+  }
+
+  // One definition of a control byte, met three ways: the mark the list draws, the text a
+  // screen reader reads and the text a copy holds; from each the byte can be told back.
+  void eachByteIsMarkedReadAndCopiedAlike_data() {
+    QTest::addColumn<int>("byte");
+    QTest::addColumn<QString>("mark");    // the mark's name; empty for a byte drawn as a glyph
+    QTest::addColumn<QString>("read");    // what assistive technology reads for it
+    QTest::addColumn<QString>("copied");  // what a copy holds for it
+    QTest::newRow("00") << 0x00 << "NUL" << QStringLiteral("\u2400") << QString(QChar(0));
+    QTest::newRow("0A") << 0x0A << "LF" << QStringLiteral("\u240A") << QStringLiteral("\n");
+    QTest::newRow("1F") << 0x1F << "US" << QStringLiteral("\u241F") << QString(QChar(0x1F));
+    QTest::newRow("7F") << 0x7F << "DEL" << QStringLiteral("\u2421") << QString(QChar(0x7F));
+    QTest::newRow("98") << 0x98 << "98" << QString(QChar(0x98)) << QString(QChar(0x98));
+    QTest::newRow("B8") << 0xB8 << "" << QStringLiteral("ё") << QStringLiteral("ё");
+  }
+  void eachByteIsMarkedReadAndCopiedAlike() {
+    QFETCH(int, byte);
+    QFETCH(QString, mark);
+    QFETCH(QString, read);
+    QFETCH(QString, copied);
+    const auto b = static_cast<unsigned char>(byte);
+    TLineListBox list(QStringLiteral("ОТВЕТ:"));
+    list.show();
+    const std::string row = "<" + std::string(1, static_cast<char>(b)) + ">";
+    list.Insert(row);
+
+    QCOMPARE(IsControlByte(b), !mark.isEmpty());
+    QCOMPARE(ControlByteName(b), mark);
+    QCOMPARE(list.Painter().Marks().Width(b) > 0, !mark.isEmpty());
+    QVERIFY(list.Painter().Advance(b) > 0);
+
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&list);
+    QVERIFY(iface != nullptr && iface->child(1) != nullptr);
+    QCOMPARE(iface->child(1)->text(QAccessible::Name), "<" + read + ">");
+
+    list.SelectRow(1);
+    list.CopySelectedRow();
+    const QString clipboard = QGuiApplication::clipboard()->text();
+    QCOMPARE(clipboard, "<" + copied + ">");
+    QCOMPARE(cp1251::Encode(clipboard), std::optional<std::string>(row));
+    list.CopyAllRows();
+    QCOMPARE(QGuiApplication::clipboard()->text(), "<" + copied + ">\n");
+  }
+
+  // Over every byte: no two read alike, and a copy gives the bytes back.
+  void everyByteCanBeToldBackFromWhatIsReadAndCopied() {
+    std::string all;
+    for (int byte = 0; byte < 256; ++byte) all.push_back(static_cast<char>(byte));
+    const QString read = RowText(all);
+    QCOMPARE(read.size(), qsizetype(256));
+    QCOMPARE(QSet<QChar>(read.begin(), read.end()).size(), qsizetype(256));
+    QVERIFY(!read.contains(QChar(u'\uFFFD')));
+    QCOMPARE(cp1251::Encode(RowClipboardText(all)), std::optional<std::string>(all));
   }
 
   void everyControlByteHasAMarkOfItsOwn() {
@@ -351,7 +406,8 @@ class LineListBoxTest : public QObject {
     list.resize(300, 10 * list.RowHeight() + 4);
     list.show();
     for (int i = 0; i < 60; ++i) list.Insert("r");
-    QTRY_COMPARE(list.verticalScrollBar()->maximum(), static_cast<int>(61 - list.RowsInView()));
+    LetPaint();  // with the rows' paint, not later
+    QCOMPARE(list.verticalScrollBar()->maximum(), static_cast<int>(61 - list.RowsInView()));
   }
 
   void aRangeLeftBehindCatchesUpWhenTheOperatorReachesForTheBar() {
@@ -359,10 +415,12 @@ class LineListBoxTest : public QObject {
     list.resize(300, 10 * list.RowHeight() + 4);
     list.show();
     for (int i = 0; i < 500; ++i) list.Insert("r");
-    QTest::qWait(400);  // the bar's catch-up has run: its slider is at its least length
-    for (int i = 0; i < 500; ++i) list.Insert("r");
-    QTest::qWait(400);
+    LetPaint();  // the bar has caught up: its slider is at its least length
     QScrollBar* bar = list.verticalScrollBar();
+    QCOMPARE(bar->maximum(), static_cast<int>(501 - list.RowsInView()));
+    for (int i = 0; i < 500; ++i) list.Insert("r");
+    LetPaint();
+    QCOMPARE(bar->maximum(), static_cast<int>(501 - list.RowsInView()));  // left behind
     QWheelEvent wheel(QPointF(2, 2), bar->mapToGlobal(QPointF(2, 2)), QPoint(), QPoint(0, -120),
                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(bar, &wheel);

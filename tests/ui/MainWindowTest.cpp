@@ -11,6 +11,7 @@
 #include "ComboList.h"
 #include "ErrorBox.h"
 #include "FakeCommApi.h"
+#include "MainWindowFixture.h"
 #include "SpeedButton.h"
 #include "UnMain.h"
 #include "lines/LineListBox.h"
@@ -39,11 +40,9 @@ void Type(QWidget* widget, const QString& text) {
 
 }  // namespace
 
-class MainWindowTest : public QObject {
+class MainWindowTest : public MainWindowFixture {
   Q_OBJECT
 
-  std::unique_ptr<FakeCommApi> api;
-  std::unique_ptr<TFrmMain> win;
   std::vector<Box> boxes;
 
   void Click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
@@ -62,20 +61,15 @@ class MainWindowTest : public QObject {
 
  private slots:
   void init() {
-    api = std::make_unique<FakeCommApi>();
-    win = std::make_unique<TFrmMain>(*api);
     boxes.clear();
     SetErrorBoxHook([this](QMessageBox& box) {
       boxes.push_back({box.windowTitle(), box.text(), box.informativeText(), box.icon(),
                        box.buttons(), box.escapeButton(), box.defaultButton()});
     });
-    win->show();
-    win->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(win.get()));
+    QVERIFY(MakeMainWindow());
   }
   void cleanup() {
-    win.reset();
-    api.reset();
+    DestroyMainWindow();
     SetErrorBoxHook(nullptr);
   }
 
