@@ -87,7 +87,24 @@ and a wizard builds a module's configuration command.
 
 The package also holds varmo-sim, a simulated module on a pseudo-terminal,
 to try the terminal without hardware.")
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# A package is built for the release it is built on: dpkg-shlibdeps names the libraries as
+# that release does (Debian 13's are the t64 ones), so the file says which release it is
+# for, e.g. varmo-terminal_0.1_debian12_amd64.deb. The control data keeps the plain version.
+cmake_host_system_information(RESULT distrib_id QUERY DISTRIB_ID)
+cmake_host_system_information(RESULT distrib_version QUERY DISTRIB_VERSION_ID)
+cmake_host_system_information(RESULT distrib_codename QUERY DISTRIB_VERSION_CODENAME)
+if(distrib_version)
+  set(release_tag "${distrib_id}${distrib_version}")
+else()  # testing and unstable have a codename only
+  set(release_tag "${distrib_id}-${distrib_codename}")
+endif()
+set(VARMO_DEB_RELEASE "${release_tag}" CACHE STRING
+  "The release the package is built for, as it appears in the package's file name")
+execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE deb_arch
+  OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${deb_arch})
+set(CPACK_DEBIAN_FILE_NAME
+  "${CPACK_PACKAGE_NAME}_${PROJECT_VERSION}_${VARMO_DEB_RELEASE}_${deb_arch}.deb")
 set(CPACK_DEBIAN_PACKAGE_SECTION comm)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${VARMO_PUBLIC_URL}")
@@ -96,5 +113,15 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # The libraries come from the binaries. What the binaries do not name: Qt's platform plugins
 # (the window system connection is loaded at run time) and the faces the forms ask for.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# These three carry the same names in Debian 12 and 13; scripts/check-package has apt check
+# that every dependency resolves on the release the package is built on.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation, fonts-dejavu-core")
+# Manual pages need a reader (man-db), which Debian installs with its standard tasks. The
+# package leaves it out of its relations, as Debian's own desktop programs do; the README
+# says that a minimal system needs it.
+
+# CPack installs into its staging tree through the `preinstall` target, which by default
+# builds `all` first: every test and benchmark. scripts/package builds the two programs and
+# varmo_package_data itself, so installing does not build anything.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 include(CPack)

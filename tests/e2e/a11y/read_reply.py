@@ -5,18 +5,29 @@ packets, which add no rows. Usage: read_reply.py SIM_LOG"""
 import pathlib
 import sys
 import time
+import traceback
 
 import pyatspi
 
 DEADLINE = time.monotonic() + 45
 
+# Accessible objects are found by their role, never by the role's display name, which
+# at-spi2-core changes between releases (2.56 calls a push button "button").
+PUSH_BUTTON = (pyatspi.ROLE_PUSH_BUTTON,)
+RADIO_BUTTON = (pyatspi.ROLE_RADIO_BUTTON,)
+TEXT = (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY)
+LIST = (pyatspi.ROLE_LIST, pyatspi.ROLE_LIST_BOX)
+
 
 def wait_for(what, probe):
+    """Polls probe until it returns something true. An exception in the probe fails the
+    test at once with its message: waiting out the deadline would only hide it."""
     while time.monotonic() < DEADLINE:
         try:
             found = probe()
-        except Exception:  # the tree changes under us while the program starts
-            found = None
+        except Exception as error:
+            traceback.print_exc()
+            sys.exit(f"FAIL: waiting for {what}: {type(error).__name__}: {error}")
         if found:
             return found
         time.sleep(0.1)
@@ -40,8 +51,9 @@ def press(node):
 
 
 def named(root, name, roles):
+    """The descendant of root with this name and one of these roles (pyatspi.ROLE_*)."""
     return pyatspi.findDescendant(
-        root, lambda node: node.name == name and node.getRoleName() in roles)
+        root, lambda node: node is not None and node.name == name and node.getRole() in roles)
 
 
 def showing(node):
@@ -52,37 +64,36 @@ def set_packet_size(app, size):
     """Opens "Програмный буфер", sets Packet Size and presses OK, all through AT-SPI. The
     press returns before the dialog runs: were it to click inside the call, this script
     would wait in it until the dialog closed, and nothing would close it."""
-    press(named(app, "Програмный буфер", ("push button",)))
+    press(named(app, "Програмный буфер", PUSH_BUTTON))
     dialog = wait_for("the buffer dialog", lambda: next(
         (node for node in app if node is not None and node.name == "Software Configuration"
          and showing(node)), None))
-    named(dialog, "Packet Size", ("text", "entry")).queryEditableText().setTextContents(
-        str(size))
-    press(named(dialog, "OK", ("push button",)))
+    named(dialog, "Packet Size", TEXT).queryEditableText().setTextContents(str(size))
+    press(named(dialog, "OK", PUSH_BUTTON))
     wait_for("the buffer dialog to close", lambda: not showing(dialog))
 
 
 def send_command(app, command):
-    line = named(app, "Command line", ("text", "entry"))
+    line = named(app, "Command line", TEXT)
     line.queryEditableText().setTextContents(command)
-    press(named(app, "S", ("push button",)))
+    press(named(app, "S", PUSH_BUTTON))
 
 
 app = wait_for("the terminal", application)
-on = wait_for("ON", lambda: named(app, "ON", ("radio button",)))
+on = wait_for("ON", lambda: named(app, "ON", RADIO_BUTTON))
 press(on)
-send = named(app, "S", ("push button",))
+send = named(app, "S", PUSH_BUTTON)
 wait_for("S enabled", lambda: send.getState().contains(pyatspi.STATE_ENABLED))
 
-line = wait_for("the command line", lambda: named(app, "Command line", ("text", "entry")))
+line = wait_for("the command line", lambda: named(app, "Command line", TEXT))
 line.queryEditableText().setTextContents("$01M")
 press(send)
 
-replies = wait_for("the reply list", lambda: named(app, "ОТВЕТ:", ("list",)))
+replies = wait_for("the reply list", lambda: named(app, "ОТВЕТ:", LIST))
 wait_for("a reply row", lambda: replies.childCount >= 2)
 heading = replies.getChildAtIndex(0).name
 reply = replies.getChildAtIndex(1).name
-requests = named(app, "ЗАПРОС:", ("list",))
+requests = named(app, "ЗАПРОС:", LIST)
 request = requests.getChildAtIndex(1).name
 print(f"heading {heading!r}, request {request!r}, reply {reply!r}")
 if heading != "ОТВЕТ:" or request != "$01M" or reply != "$01M\u240a":
