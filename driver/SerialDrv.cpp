@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "PortName.h"
 #include "TransferTime.h"
 
 using namespace comm;
@@ -22,7 +23,7 @@ TSerialPortDriver::~TSerialPortDriver() {
 
 bool TSerialPortDriver::OpenPort() {
   if (IsPortOpen()) return true;
-  const std::string name = "COM" + std::to_string(static_cast<int>(FComPort) + 1);
+  const std::string name = PortNameOf(static_cast<int>(FComPort) + 1);
   const Handle handle = api_.CreateFileA(name.c_str());
   if (handle == kInvalidHandle || handle == 0) return false;
   PortHandle = handle;

@@ -79,7 +79,7 @@ Handle Win32CommApi::CreateFileA(const char* name) {
 
 BOOL Win32CommApi::SetCommState(Handle h, const DCB& dcb) {
   if (!IsOpen(h)) return false;
-  const std::optional<win32::NativeLine> line = ToNativeLine(dcb);
+  const std::optional<DCB> line = ToSystemLine(dcb);
   if (!line) return false;  // refused: the device stays as it was
   return win32::ApplyLine(h, *line);
 }
