@@ -98,7 +98,8 @@ class CommApi {
   // Clears the device's error state and fills the queue counts. On failure the status is
   // left as the caller preset it.
   virtual BOOL ClearCommError(Handle h, DWORD* errors, COMSTAT* stat) = 0;
-  // Returns at once with what has arrived, up to toRead bytes.
+  // Returns at once with what has arrived, up to toRead bytes: every byte that the device
+  // holds when the call is made, whatever a status query just before it said.
   virtual BOOL ReadFile(Handle h, void* buffer, DWORD toRead, DWORD* read) = 0;
   // Takes what the device accepts now, possibly nothing.
   virtual BOOL WriteFile(Handle h, const void* buffer, DWORD toWrite, DWORD* written) = 0;

@@ -107,7 +107,6 @@ void PosixCommApi::Lose(Device& device) {
   device.Fd.Reset();
   device.Exclusive = false;
   device.OutputIdle = false;
-  device.InputEmptyAt.reset();
   device.Loss.Lose(GetTickCount());
 }
 
@@ -199,7 +198,6 @@ BOOL PosixCommApi::ClearCommError(Handle h, DWORD* errors, COMSTAT* stat) {
     if (MeansDeviceGone(errno)) Lose(*device);
     return false;
   }
-  device->InputEmptyAt = input > 0 ? std::nullopt : std::optional(GetTickCount());
   const int output = device->OutputIdle ? 0 : QueuedOutput(device->Fd.Get());
   device->OutputIdle = output == 0;
   if (errors != nullptr) *errors = 0;
@@ -215,9 +213,6 @@ BOOL PosixCommApi::ReadFile(Handle h, void* buffer, DWORD toRead, DWORD* read) {
   Device* device = Find(h);
   if (device == nullptr || !Reachable(h, *device)) return false;
   if (toRead == 0) return true;
-  if (const auto emptyAt = std::exchange(device->InputEmptyAt, std::nullopt)) {
-    if (GetTickCount() - *emptyAt <= 1) return true;
-  }
   ssize_t got;
   do {
     got = ::read(device->Fd.Get(), buffer, toRead);

@@ -66,11 +66,6 @@ class PosixCommApi : public comm::CommApi {
     // The output queue was found empty and nothing was written since: only this program
     // writes to the device, so it is still empty, and an idle poll tick need not ask.
     bool OutputIdle = false;
-    // When the input queue was last found empty (the layer's tick count), until the next
-    // read. A read in the same or the next millisecond would find it empty too, short of a
-    // byte that came in the microseconds between, which the next poll tick reads: so an idle
-    // tick's read asks the device nothing.
-    std::optional<comm::DWORD> InputEmptyAt;
   };
 
   Device* Find(comm::Handle h);
