@@ -7,12 +7,15 @@
 #include "UnMaster.h"
 #include "UnSetUp.h"
 #include "qt/SystemCommApi.h"
+#include "qt/TracingCommApi.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   // Made first and destroyed last: the driver reaches its device and timer through it.
   SystemCommApi system;
-  TFrmMain frmMain(system);
+  // Every device call, traced once "varmo.port.debug" is switched on (QT_LOGGING_RULES).
+  TracingCommApi traced(system);
+  TFrmMain frmMain(traced);
   FrmMain = &frmMain;
   TFrmSetUp frmSetUp;
   FrmSetUp = &frmSetUp;

@@ -22,6 +22,7 @@ using namespace comm;
 
 struct PosixCommApi::Device : OpenedDevice {
   std::string PortName;           // what the handle was opened as, to open it again
+  std::string Path;               // what it opened: the resolution's path, and a link's target
   PortOrigin Origin;              // what the device was, so that only it is opened again
   std::string Waiting;            // what stands at the name instead, while lost
   std::optional<comm::DCB> Line;  // the last line settings, applied again on return
@@ -35,6 +36,11 @@ namespace {
 
 PortOrigin OriginOf(const PortResolution& port, const std::string& sysClassTty) {
   return {IdentifyDevice(DeviceOf(port), sysClassTty), StampPortLink(port)};
+}
+
+std::string PathOf(const PortResolution& port) {
+  return port.Target.empty() || port.Target == port.Path ? port.Path
+                                                         : port.Path + " -> " + port.Target;
 }
 
 PlainTermios ToPlain(const termios& t) {
@@ -77,6 +83,7 @@ Handle PosixCommApi::CreateFileA(const char* name) {
   auto device = std::make_unique<Device>();
   static_cast<OpenedDevice&>(*device) = std::move(*opened.Device);
   device->PortName = portName;
+  device->Path = PathOf(port);
   device->Origin = OriginOf(port, sysClassTty_);
   const Handle handle = nextHandle_++;
   devices_.emplace(handle, std::move(device));
@@ -113,6 +120,11 @@ std::string PosixCommApi::LostDeviceNote(Handle h) const {
   return device != nullptr && device->Loss.Lost() ? device->Waiting : std::string();
 }
 
+std::string PosixCommApi::DevicePath(Handle h) const {
+  const Device* device = Find(h);
+  return device == nullptr ? std::string() : device->Path;
+}
+
 std::string PosixCommApi::DescribePort(const char* name) {
   const std::string linkFolder = PortLinkFolder();
   return DescribePortDevice(
@@ -140,6 +152,7 @@ bool PosixCommApi::Reachable(Handle h, Device& device) {
   OpenOutcome opened = OpenSerialDevice(device.PortName, port);
   if (!opened.Device) return false;  // still missing, or held: no news for the operator
   static_cast<OpenedDevice&>(device) = std::move(*opened.Device);
+  device.Path = PathOf(port);
   device.Origin = OriginOf(port, sysClassTty_);
   device.Waiting.clear();
   device.Loss.Found();

@@ -43,6 +43,7 @@ class PosixCommApi : public comm::CommApi {
   bool DeviceLost(comm::Handle h) const override;
   std::string LostDeviceNote(comm::Handle h) const override;
   std::string DescribePort(const char* name) override;
+  std::string DevicePath(comm::Handle h) const override;
 
   // The descriptor behind a handle, -1 when there is none (for tests and diagnostics).
   int DescriptorOf(comm::Handle h) const;
