@@ -159,6 +159,6 @@ class TSerialPortDriver : public TComponent {
   TComPortReceiveDataEvent FOnReceiveData;
   TComPortReceivePacketEvent FOnReceivePacket;
   TComPortDeviceLostEvent FOnDeviceLost;
-  bool FDeviceLostSeen = false;     // what the last OnDeviceLost said
-  std::string FLostDeviceNoteSeen;  // and the note that went with it
+  bool deviceLostSeen_ = false;     // what the last OnDeviceLost said
+  std::string lostDeviceNoteSeen_;  // and the note that went with it
 };
