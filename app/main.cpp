@@ -9,6 +9,7 @@
 #include "UnMaster.h"
 #include "UnSetUp.h"
 #include "qt/SystemCommApi.h"
+#include "qt/TracingCommApi.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
@@ -17,7 +18,9 @@ int main(int argc, char* argv[]) {
   // Every window's text cursors stop blinking a while after the last input; made here, not
   // by a window, because it changes the application's blink period for all of them.
   CursorBlinkTimeout blinkTimeout(nullptr);
-  TFrmMain frmMain(system);
+  // Every device call, traced once "varmo.port.debug" is switched on (QT_LOGGING_RULES).
+  TracingCommApi traced(system);
+  TFrmMain frmMain(traced);
   FrmMain = &frmMain;
   TFrmSetUp frmSetUp;
   FrmSetUp = &frmSetUp;

@@ -1,21 +1,37 @@
 // The cost of one poll tick: with nothing waiting and with a full receive buffer (2048
-// bytes), on a real pseudo-terminal and on the fake device (the driver's own share).
+// bytes), on a real pseudo-terminal and on the fake device (the driver's own share). The
+// idle cases run once as the driver sees the device directly and once through the program's
+// trace of device calls (TracingCommApi), switched off as it is by default.
 #include <benchmark/benchmark.h>
+
+#include <memory>
 
 #include "CountingPtyDriver.h"
 #include "FakeCommApi.h"
 #include "ManualTimerCommApi.h"
 #include "PtyPort.h"
 #include "SerialDrv.h"
+#include "qt/TracingCommApi.h"
 
 namespace {
 
-void BM_PollTickPtyIdle(benchmark::State& state) {
-  CountingPtyDriver pty;
-  for (auto _ : state) pty.api.Tick();
-  benchmark::DoNotOptimize(pty.total);
+// The services the driver is given: the device itself, or the trace in front of it.
+comm::CommApi& Given(comm::CommApi& device, std::unique_ptr<TracingCommApi>& traced, bool trace) {
+  if (!trace) return device;
+  traced = std::make_unique<TracingCommApi>(device);
+  return *traced;
 }
-BENCHMARK(BM_PollTickPtyIdle);
+
+void BM_PollTickPtyIdle(benchmark::State& state) {
+  PtyPort port(1);
+  ManualTimerCommApi api;
+  std::unique_ptr<TracingCommApi> traced;
+  TSerialPortDriver driver(nullptr, Given(api, traced, state.range(0) != 0));
+  driver.SetComPort(pnCOM1);
+  if (!driver.OpenPort()) state.SkipWithError("open failed");
+  for (auto _ : state) api.Tick();
+}
+BENCHMARK(BM_PollTickPtyIdle)->ArgName("traced")->Arg(0)->Arg(1);
 
 void BM_PollTickPty2048(benchmark::State& state) {
   CountingPtyDriver pty;
@@ -37,7 +53,8 @@ BENCHMARK(BM_PollTickPty2048);
 void BM_PollTickFake(benchmark::State& state) {
   FakeCommApi api;
   api.Record = false;
-  TSerialPortDriver driver(nullptr, api);
+  std::unique_ptr<TracingCommApi> traced;
+  TSerialPortDriver driver(nullptr, Given(api, traced, state.range(1) != 0));
   std::size_t total = 0;
   driver.SetOnReceiveData(
       [&total](TComponent*, const std::uint8_t*, std::int32_t size) { total += size; });
@@ -53,7 +70,11 @@ void BM_PollTickFake(benchmark::State& state) {
   }
   benchmark::DoNotOptimize(total);
 }
-BENCHMARK(BM_PollTickFake)->Arg(0)->Arg(2048);
+BENCHMARK(BM_PollTickFake)
+    ->ArgNames({"waiting", "traced"})
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({2048, 0});
 
 }  // namespace
 

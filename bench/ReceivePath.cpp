@@ -29,6 +29,7 @@
 #include "UnMain.h"
 #include "lines/LineListBox.h"
 #include "qt/SystemCommApi.h"
+#include "qt/TracingCommApi.h"
 
 namespace {
 
@@ -84,7 +85,8 @@ int main(int argc, char** argv) {
   std::signal(SIGUSR1, OnSignal);
 
   SystemCommApi system;
-  TFrmMain window(system);
+  TracingCommApi traced(system);  // composed as the program composes it, so its cost counts
+  TFrmMain window(traced);
   window.show();
   window.activateWindow();
   if (!QTest::qWaitForWindowActive(&window)) std::fprintf(stderr, "the window is not active\n");

@@ -8,9 +8,10 @@
 #include <functional>
 #include <string>
 
+#include "DCB.h"
+
 namespace comm {
 
-using DWORD = std::uint32_t;
 using BOOL = bool;
 
 // An open device. Zero is never handed out, so the driver can use it for "closed";
@@ -21,42 +22,8 @@ inline constexpr Handle kInvalidHandle = ~Handle{0};
 // A window that receives timer messages. Zero means none.
 using WindowHandle = std::uintptr_t;
 
-// Device control record: the line settings handed over in one piece.
-struct DCB {
-  DWORD DCBlength = 0;
-  DWORD BaudRate = 0;
-  DWORD Flags = 0;  // the flag word below
-  std::uint16_t wReserved = 0;
-  std::uint16_t XonLim = 0;
-  std::uint16_t XoffLim = 0;
-  std::uint8_t ByteSize = 0;
-  std::uint8_t Parity = 0;
-  std::uint8_t StopBits = 0;
-  char XonChar = 0;
-  char XoffChar = 0;
-  char ErrorChar = 0;
-  char EofChar = 0;
-  char EvtChar = 0;
-  std::uint16_t wReserved1 = 0;
-};
-
-// Bits and fields of DCB::Flags.
-inline constexpr DWORD fBinary = 0x0001;
-inline constexpr DWORD fParity = 0x0002;
-inline constexpr DWORD fOutxCtsFlow = 0x0004;
-inline constexpr DWORD fOutxDsrFlow = 0x0008;
-inline constexpr DWORD fDtrControlShift = 4;  // two bits
-inline constexpr DWORD fDtrControlMask = 0x0030;
-inline constexpr DWORD fDsrSensitivity = 0x0040;
-inline constexpr DWORD fTXContinueOnXoff = 0x0080;
-inline constexpr DWORD fOutX = 0x0100;
-inline constexpr DWORD fInX = 0x0200;
-inline constexpr DWORD fErrorChar = 0x0400;
-inline constexpr DWORD fNull = 0x0800;
-inline constexpr DWORD fRtsControlShift = 12;  // two bits
-inline constexpr DWORD fRtsControlMask = 0x3000;
-inline constexpr DWORD fAbortOnError = 0x4000;
-
+// Values of the record's fields. <windows.h> defines these names as macros, so they live
+// here and not in DCB.h, which the Windows layer's system calls see.
 inline constexpr DWORD DTR_CONTROL_DISABLE = 0;
 inline constexpr DWORD DTR_CONTROL_ENABLE = 1;
 inline constexpr DWORD RTS_CONTROL_DISABLE = 0;
@@ -121,7 +88,8 @@ class CommApi {
  public:
   virtual ~CommApi() = default;
 
-  // Opens "COM1" to "COM16" for reading and writing, not shared. kInvalidHandle on failure.
+  // Opens a port name ("COM1"; PortName.h has the rule) for reading and writing, not shared.
+  // kInvalidHandle on failure.
   virtual Handle CreateFileA(const char* name) = 0;
   virtual BOOL SetCommState(Handle h, const DCB& dcb) = 0;
   virtual BOOL PurgeComm(Handle h, DWORD flags) = 0;
@@ -130,7 +98,8 @@ class CommApi {
   // Clears the device's error state and fills the queue counts. On failure the status is
   // left as the caller preset it.
   virtual BOOL ClearCommError(Handle h, DWORD* errors, COMSTAT* stat) = 0;
-  // Returns at once with what has arrived, up to toRead bytes.
+  // Returns at once with what has arrived, up to toRead bytes: every byte that the device
+  // holds when the call is made, whatever a status query just before it said.
   virtual BOOL ReadFile(Handle h, void* buffer, DWORD toRead, DWORD* read) = 0;
   // Takes what the device accepts now, possibly nothing.
   virtual BOOL WriteFile(Handle h, const void* buffer, DWORD toWrite, DWORD* written) = 0;
@@ -163,6 +132,9 @@ class CommApi {
   // What a port name ("COM3") leads to now, in words for the operator (UTF-8): the device
   // and what it is, or that there is none. Empty when the layer cannot tell.
   virtual std::string DescribePort(const char*) { return {}; }
+  // The device an open handle stands for (its path; for a link, also where it leads), in
+  // the system's words, for a trace. Empty when the layer does not say.
+  virtual std::string DevicePath(Handle) const { return {}; }
 };
 
 }  // namespace comm

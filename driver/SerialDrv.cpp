@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "PortName.h"
 #include "TransferTime.h"
 
 using namespace comm;
@@ -22,7 +23,7 @@ TSerialPortDriver::~TSerialPortDriver() {
 
 bool TSerialPortDriver::OpenPort() {
   if (IsPortOpen()) return true;
-  const std::string name = "COM" + std::to_string(static_cast<int>(FComPort) + 1);
+  const std::string name = PortNameOf(static_cast<int>(FComPort) + 1);
   const Handle handle = api_.CreateFileA(name.c_str());
   if (handle == kInvalidHandle || handle == 0) return false;
   PortHandle = handle;
@@ -35,8 +36,8 @@ bool TSerialPortDriver::OpenPort() {
   timeouts.WriteTotalTimeoutConstant = 0;
   api_.SetCommTimeouts(PortHandle, timeouts);
   api_.SetTimer(TimerWindow, kTimerId, FComPortPollingDelay);
-  FDeviceLostSeen = false;
-  FLostDeviceNoteSeen.clear();
+  deviceLostSeen_ = false;
+  lostDeviceNoteSeen_.clear();
   return true;
 }
 
@@ -45,8 +46,8 @@ void TSerialPortDriver::ClosePort() {
   api_.KillTimer(TimerWindow, kTimerId);
   api_.CloseHandle(PortHandle);
   PortHandle = 0;
-  FDeviceLostSeen = false;
-  FLostDeviceNoteSeen.clear();
+  deviceLostSeen_ = false;
+  lostDeviceNoteSeen_.clear();
 }
 
 void TSerialPortDriver::ApplyLineSettings() {
@@ -150,9 +151,9 @@ void TSerialPortDriver::NoteDeviceLoss() {
   const bool lost = api_.DeviceLost(PortHandle);
   // A port whose device is there asks for no note: an idle tick stays one query.
   std::string note = lost ? api_.LostDeviceNote(PortHandle) : std::string();
-  if (lost == FDeviceLostSeen && note == FLostDeviceNoteSeen) return;
-  FDeviceLostSeen = lost;
-  FLostDeviceNoteSeen = std::move(note);
+  if (lost == deviceLostSeen_ && note == lostDeviceNoteSeen_) return;
+  deviceLostSeen_ = lost;
+  lostDeviceNoteSeen_ = std::move(note);
   if (FOnDeviceLost) FOnDeviceLost(this, lost);
 }
 

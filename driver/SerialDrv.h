@@ -11,6 +11,7 @@
 
 #include "CommApi.h"
 #include "Component.h"
+#include "PortName.h"
 
 // Enumerations: the order is fixed, since ordinals go straight to the device and the
 // dialogs fill these from list positions.
@@ -69,7 +70,7 @@ class TSerialPortDriver : public TComponent {
   }
   // What a COM number leads to now, as the platform layer tells it.
   std::string DescribePort(TComPortNumber port) const {
-    return api_.DescribePort(("COM" + std::to_string(static_cast<int>(port) + 1)).c_str());
+    return api_.DescribePort(PortNameOf(static_cast<int>(port) + 1).c_str());
   }
   void ApplyLineSettings();
   void PurgeBuffers(bool input, bool output);
@@ -158,6 +159,6 @@ class TSerialPortDriver : public TComponent {
   TComPortReceiveDataEvent FOnReceiveData;
   TComPortReceivePacketEvent FOnReceivePacket;
   TComPortDeviceLostEvent FOnDeviceLost;
-  bool FDeviceLostSeen = false;     // what the last OnDeviceLost said
-  std::string FLostDeviceNoteSeen;  // and the note that went with it
+  bool deviceLostSeen_ = false;     // what the last OnDeviceLost said
+  std::string lostDeviceNoteSeen_;  // and the note that went with it
 };

@@ -21,6 +21,7 @@
 #include <string>
 #include <thread>
 
+#include "PortName.h"
 #include "VarmoModule.h"
 #include "posix/PortNames.h"
 #include "posix/Termios2.h"
@@ -121,7 +122,7 @@ class Simulator {
   int Run() {
     std::error_code error;
     fs::create_directories(options_.links, error);
-    link_ = (fs::path(options_.links) / ("COM" + std::to_string(options_.port))).string();
+    link_ = (fs::path(options_.links) / PortNameOf(options_.port)).string();
     if (!Plug("linked")) return 1;
 
     start_ = Clock::now();
@@ -190,7 +191,7 @@ class Simulator {
     pending_.clear();
     streamStart_ = Clock::now();
     streamed_ = 0;
-    Say(event + " COM" + std::to_string(options_.port) + " " + link_ + " -> " + device);
+    Say(event + " " + PortNameOf(options_.port) + " " + link_ + " -> " + device);
     return true;
   }
 

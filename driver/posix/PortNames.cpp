@@ -7,6 +7,7 @@
 #include <system_error>
 #include <tuple>
 
+#include "PortName.h"
 #include "posix/SysfsText.h"
 
 namespace fs = std::filesystem;
@@ -74,17 +75,12 @@ std::vector<std::string> ListSerialDevices(const std::string& sysClassTty) {
 PortResolution ResolvePortName(const std::string& name, const std::string& linkFolder,
                                const std::vector<std::string>& devices) {
   PortResolution result;
-  if (name.size() < 4 || name.size() > 6 ||
-      !std::equal(
-          name.begin(), name.begin() + 3, "COM",
-          [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == b; }) ||
-      !std::all_of(name.begin() + 3, name.end(),
-                   [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; })) {
+  const std::optional<int> number = PortNumberOf(name);
+  if (!number) {
     result.Detail = "\"" + name + "\" is not a port name of the form COM<n>.";
     return result;
   }
-  const long number = std::strtol(name.c_str() + 3, nullptr, 10);
-  const std::string canonical = "COM" + std::to_string(number);
+  const std::string canonical = PortNameOf(*number);
   const fs::path link = fs::path(linkFolder) / canonical;
   std::error_code error;
   if (fs::is_symlink(link, error) || fs::exists(link, error)) {
@@ -106,9 +102,9 @@ PortResolution ResolvePortName(const std::string& name, const std::string& linkF
     result.Detail += ".";
     return result;
   }
-  if (number >= 1 && static_cast<std::size_t>(number) <= devices.size()) {
-    result.Path = devices[static_cast<std::size_t>(number) - 1];
-    result.Detail = canonical + " is serial device number " + std::to_string(number) +
+  if (static_cast<std::size_t>(*number) <= devices.size()) {
+    result.Path = devices[static_cast<std::size_t>(*number) - 1];
+    result.Detail = canonical + " is serial device number " + std::to_string(*number) +
                     " found on this computer.";
     return result;
   }

@@ -1,4 +1,4 @@
-// How "COM1" to "COM16" find a device on Linux: a link named COM<n> in the port-link folder
+// How a port name ("COM3") finds a device on Linux: a link named COM<n> in the port-link folder
 // first; otherwise the n-th serial device present, USB adapters first, then on-board ports
 // that the kernel reports as real hardware.
 #pragma once
@@ -23,6 +23,6 @@ std::string PortLinkFolder();
 // tty class folder (a parameter so that tests can lay out their own).
 std::vector<std::string> ListSerialDevices(const std::string& sysClassTty = "/sys/class/tty");
 
-// Resolves "COM<n>" (any letter case); a name of another form resolves to nothing.
+// Resolves a port name (PortName.h has the rule); a name of another form resolves to nothing.
 PortResolution ResolvePortName(const std::string& name, const std::string& linkFolder,
                                const std::vector<std::string>& devices);

@@ -6,18 +6,42 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <utility>
 
 #include "posix/DeviceIdentity.h"
+#include "posix/DeviceLoss.h"
+#include "posix/DeviceReturn.h"
 #include "posix/LineTermios.h"
 #include "posix/OpenFailureText.h"
-#include "posix/PortDescription.h"
 #include "posix/PortNames.h"
+#include "posix/SerialOpen.h"
 #include "posix/Termios2.h"
 
 using namespace comm;
 
+struct PosixCommApi::Device : OpenedDevice {
+  std::string PortName;           // what the handle was opened as, to open it again
+  std::string Path;               // what it opened: the resolution's path, and a link's target
+  PortOrigin Origin;              // what the device was, so that only it is opened again
+  std::string Waiting;            // what stands at the name instead, while lost
+  std::optional<comm::DCB> Line;  // the last line settings, applied again on return
+  DeviceLoss Loss;
+  // The output queue was found empty and nothing was written since: only this program
+  // writes to the device, so it is still empty, and an idle poll tick need not ask.
+  bool OutputIdle = false;
+};
+
 namespace {
+
+PortOrigin OriginOf(const PortResolution& port, const std::string& sysClassTty) {
+  return {IdentifyDevice(DeviceOf(port), sysClassTty), StampPortLink(port)};
+}
+
+std::string PathOf(const PortResolution& port) {
+  return port.Target.empty() || port.Target == port.Path ? port.Path
+                                                         : port.Path + " -> " + port.Target;
+}
 
 PlainTermios ToPlain(const termios& t) {
   PlainTermios plain;
@@ -40,7 +64,7 @@ void PosixCommApi::SetModemLine(int fd, int line, bool on) {
 }
 
 PosixCommApi::~PosixCommApi() {
-  for (auto& [handle, device] : devices_) Release(device);
+  for (auto& [handle, device] : devices_) Release(*device);
 }
 
 Handle PosixCommApi::CreateFileA(const char* name) {
@@ -56,42 +80,49 @@ Handle PosixCommApi::CreateFileA(const char* name) {
     return kInvalidHandle;
   }
   lastFailure_ = OpenFailure{};
-  Device device;
-  static_cast<OpenedDevice&>(device) = std::move(*opened.Device);
-  device.PortName = portName;
-  device.Origin = OriginOf(port);
+  auto device = std::make_unique<Device>();
+  static_cast<OpenedDevice&>(*device) = std::move(*opened.Device);
+  device->PortName = portName;
+  device->Path = PathOf(port);
+  device->Origin = OriginOf(port, sysClassTty_);
   const Handle handle = nextHandle_++;
   devices_.emplace(handle, std::move(device));
   return handle;
 }
 
-PortOrigin PosixCommApi::OriginOf(const PortResolution& port) const {
-  return {IdentifyDevice(DeviceOf(port), sysClassTty_), StampPortLink(port)};
-}
-
 PosixCommApi::Device* PosixCommApi::Find(Handle h) {
   const auto it = devices_.find(h);
-  return it == devices_.end() ? nullptr : &it->second;
+  return it == devices_.end() ? nullptr : it->second.get();
+}
+
+const PosixCommApi::Device* PosixCommApi::Find(Handle h) const {
+  const auto it = devices_.find(h);
+  return it == devices_.end() ? nullptr : it->second.get();
 }
 
 int PosixCommApi::DescriptorOf(Handle h) const {
-  const auto it = devices_.find(h);
-  return it == devices_.end() ? -1 : it->second.Fd.Get();
+  const Device* device = Find(h);
+  return device == nullptr ? -1 : device->Fd.Get();
 }
 
 std::uint32_t PosixCommApi::ReattachAttempts(Handle h) const {
-  const auto it = devices_.find(h);
-  return it == devices_.end() ? 0 : it->second.Loss.Attempts();
+  const Device* device = Find(h);
+  return device == nullptr ? 0 : device->Loss.Attempts();
 }
 
 bool PosixCommApi::DeviceLost(Handle h) const {
-  const auto it = devices_.find(h);
-  return it != devices_.end() && it->second.Loss.Lost();
+  const Device* device = Find(h);
+  return device != nullptr && device->Loss.Lost();
 }
 
 std::string PosixCommApi::LostDeviceNote(Handle h) const {
-  const auto it = devices_.find(h);
-  return it != devices_.end() && it->second.Loss.Lost() ? it->second.Waiting : std::string();
+  const Device* device = Find(h);
+  return device != nullptr && device->Loss.Lost() ? device->Waiting : std::string();
+}
+
+std::string PosixCommApi::DevicePath(Handle h) const {
+  const Device* device = Find(h);
+  return device == nullptr ? std::string() : device->Path;
 }
 
 std::string PosixCommApi::DescribePort(const char* name) {
@@ -107,7 +138,6 @@ void PosixCommApi::Lose(Device& device) {
   device.Fd.Reset();
   device.Exclusive = false;
   device.OutputIdle = false;
-  device.InputEmptyAt.reset();
   device.Loss.Lose(GetTickCount());
 }
 
@@ -122,7 +152,8 @@ bool PosixCommApi::Reachable(Handle h, Device& device) {
   OpenOutcome opened = OpenSerialDevice(device.PortName, port);
   if (!opened.Device) return false;  // still missing, or held: no news for the operator
   static_cast<OpenedDevice&>(device) = std::move(*opened.Device);
-  device.Origin = OriginOf(port);
+  device.Path = PathOf(port);
+  device.Origin = OriginOf(port, sysClassTty_);
   device.Waiting.clear();
   device.Loss.Found();
   // Set up as it was, and nothing left over from before the device returned.
@@ -199,7 +230,6 @@ BOOL PosixCommApi::ClearCommError(Handle h, DWORD* errors, COMSTAT* stat) {
     if (MeansDeviceGone(errno)) Lose(*device);
     return false;
   }
-  device->InputEmptyAt = input > 0 ? std::nullopt : std::optional(GetTickCount());
   const int output = device->OutputIdle ? 0 : QueuedOutput(device->Fd.Get());
   device->OutputIdle = output == 0;
   if (errors != nullptr) *errors = 0;
@@ -215,9 +245,6 @@ BOOL PosixCommApi::ReadFile(Handle h, void* buffer, DWORD toRead, DWORD* read) {
   Device* device = Find(h);
   if (device == nullptr || !Reachable(h, *device)) return false;
   if (toRead == 0) return true;
-  if (const auto emptyAt = std::exchange(device->InputEmptyAt, std::nullopt)) {
-    if (GetTickCount() - *emptyAt <= 1) return true;
-  }
   ssize_t got;
   do {
     got = ::read(device->Fd.Get(), buffer, toRead);
@@ -269,7 +296,7 @@ bool PosixCommApi::Release(Device& device) {
 BOOL PosixCommApi::CloseHandle(Handle h) {
   const auto it = devices_.find(h);
   if (it == devices_.end()) return false;
-  const bool closed = Release(it->second);
+  const bool closed = Release(*it->second);
   devices_.erase(it);
   return closed;
 }

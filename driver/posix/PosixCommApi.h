@@ -6,25 +6,26 @@
 // is closed at once, the handle answers as a device that cannot be reached, and the port
 // name is looked at again, at most twice a second, until the same device is back there; it
 // is then opened with the last line settings.
+//
+// No system header is seen here: termios records and descriptors stay in PosixCommApi.cpp,
+// so that the program and its tests, which see this class, see no platform declarations.
 #pragma once
 
-#include <termios.h>
-
+#include <cstdint>
 #include <map>
-#include <optional>
+#include <memory>
 #include <string>
 
 #include "CommApi.h"
-#include "posix/DeviceLoss.h"
-#include "posix/DeviceReturn.h"
 #include "posix/PortDescription.h"
-#include "posix/SerialOpen.h"
 
 class PosixCommApi : public comm::CommApi {
  public:
   // sysClassTty: the kernel's tty class folder, which tells what each device is.
   explicit PosixCommApi(std::string sysClassTty = kSysClassTty);
   ~PosixCommApi() override;
+  PosixCommApi(const PosixCommApi&) = delete;
+  PosixCommApi& operator=(const PosixCommApi&) = delete;
 
   comm::Handle CreateFileA(const char* name) override;
   comm::BOOL SetCommState(comm::Handle h, const comm::DCB& dcb) override;
@@ -42,6 +43,7 @@ class PosixCommApi : public comm::CommApi {
   bool DeviceLost(comm::Handle h) const override;
   std::string LostDeviceNote(comm::Handle h) const override;
   std::string DescribePort(const char* name) override;
+  std::string DevicePath(comm::Handle h) const override;
 
   // The descriptor behind a handle, -1 when there is none (for tests and diagnostics).
   int DescriptorOf(comm::Handle h) const;
@@ -57,24 +59,10 @@ class PosixCommApi : public comm::CommApi {
   virtual int QueuedOutput(int fd);
 
  private:
-  struct Device : OpenedDevice {
-    std::string PortName;           // what the handle was opened as, to open it again
-    PortOrigin Origin;              // what the device was, so that only it is opened again
-    std::string Waiting;            // what stands at the name instead, while lost
-    std::optional<comm::DCB> Line;  // the last line settings, applied again on return
-    DeviceLoss Loss;
-    // The output queue was found empty and nothing was written since: only this program
-    // writes to the device, so it is still empty, and an idle poll tick need not ask.
-    bool OutputIdle = false;
-    // When the input queue was last found empty (the layer's tick count), until the next
-    // read. A read in the same or the next millisecond would find it empty too, short of a
-    // byte that came in the microseconds between, which the next poll tick reads: so an idle
-    // tick's read asks the device nothing.
-    std::optional<comm::DWORD> InputEmptyAt;
-  };
+  struct Device;  // an open device and what the layer knows of it (PosixCommApi.cpp)
 
   Device* Find(comm::Handle h);
-  PortOrigin OriginOf(const PortResolution& port) const;
+  const Device* Find(comm::Handle h) const;
   // Closes the descriptor of a device that is gone; the handle stays.
   void Lose(Device& device);
   // True when the device can be used: present, or back now (found again and set up).
@@ -82,7 +70,7 @@ class PosixCommApi : public comm::CommApi {
   // Gives the device back as it was found; true when its descriptor closed cleanly.
   static bool Release(Device& device);
 
-  std::map<comm::Handle, Device> devices_;
+  std::map<comm::Handle, std::unique_ptr<Device>> devices_;
   comm::Handle nextHandle_ = 1;
   comm::OpenFailure lastFailure_;
   std::string sysClassTty_;

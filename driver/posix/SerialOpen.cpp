@@ -11,6 +11,7 @@
 #include <cstring>
 #include <utility>
 
+#include "posix/DeviceLoss.h"
 #include "posix/PortNames.h"
 
 using comm::OpenFailure;
@@ -33,9 +34,8 @@ bool Fail(OpenFailure& failure, OpenFailureReason reason, int error) {
 }
 
 OpenFailureReason ReasonOfOpen(int error) {
-  if (error == ENOENT || error == ENODEV || error == ENXIO || error == EIO) {
-    return OpenFailureReason::kNoSuchDevice;
-  }
+  // A device that went away while it was being opened is as missing as one never there.
+  if (error == ENOENT || MeansDeviceGone(error)) return OpenFailureReason::kNoSuchDevice;
   if (error == EACCES || error == EPERM) return OpenFailureReason::kPermissionDenied;
   if (error == EBUSY) return OpenFailureReason::kInUse;
   return OpenFailureReason::kOther;

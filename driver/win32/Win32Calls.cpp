@@ -1,13 +1,52 @@
 // The only device file of the layer that includes <windows.h>; see Win32Calls.h.
-#include "Win32Calls.h"
+#include "win32/Win32Calls.h"
 
 #include <windows.h>
+
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstring>
 
 namespace win32 {
 
 namespace {
 
 HANDLE ToHandle(NativeHandle h) { return reinterpret_cast<HANDLE>(h); }
+
+// The contract's line record is the system's, byte for byte: ApplyLine copies it whole.
+static_assert(sizeof(comm::DCB) == sizeof(DCB));
+static_assert(offsetof(comm::DCB, BaudRate) == offsetof(DCB, BaudRate));
+static_assert(offsetof(comm::DCB, wReserved) == offsetof(DCB, wReserved));
+static_assert(offsetof(comm::DCB, XonLim) == offsetof(DCB, XonLim));
+static_assert(offsetof(comm::DCB, XoffLim) == offsetof(DCB, XoffLim));
+static_assert(offsetof(comm::DCB, ByteSize) == offsetof(DCB, ByteSize));
+static_assert(offsetof(comm::DCB, Parity) == offsetof(DCB, Parity));
+static_assert(offsetof(comm::DCB, StopBits) == offsetof(DCB, StopBits));
+static_assert(offsetof(comm::DCB, XonChar) == offsetof(DCB, XonChar));
+static_assert(offsetof(comm::DCB, EvtChar) == offsetof(DCB, EvtChar));
+static_assert(offsetof(comm::DCB, wReserved1) == offsetof(DCB, wReserved1));
+
+// The system's flag word with one of its bit fields set, as the word the contract sees.
+template <typename Set>
+constexpr DWORD FlagWord(Set set) {
+  DCB dcb{};
+  set(dcb);
+  return std::bit_cast<std::array<DWORD, sizeof(DCB) / sizeof(DWORD)>>(dcb)[2];
+}
+static_assert(FlagWord([](DCB& d) { d.fBinary = 1; }) == comm::fBinary);
+static_assert(FlagWord([](DCB& d) { d.fParity = 1; }) == comm::fParity);
+static_assert(FlagWord([](DCB& d) { d.fOutxCtsFlow = 1; }) == comm::fOutxCtsFlow);
+static_assert(FlagWord([](DCB& d) { d.fOutxDsrFlow = 1; }) == comm::fOutxDsrFlow);
+static_assert(FlagWord([](DCB& d) { d.fDtrControl = 3; }) == comm::fDtrControlMask);
+static_assert(FlagWord([](DCB& d) { d.fDsrSensitivity = 1; }) == comm::fDsrSensitivity);
+static_assert(FlagWord([](DCB& d) { d.fTXContinueOnXoff = 1; }) == comm::fTXContinueOnXoff);
+static_assert(FlagWord([](DCB& d) { d.fOutX = 1; }) == comm::fOutX);
+static_assert(FlagWord([](DCB& d) { d.fInX = 1; }) == comm::fInX);
+static_assert(FlagWord([](DCB& d) { d.fErrorChar = 1; }) == comm::fErrorChar);
+static_assert(FlagWord([](DCB& d) { d.fNull = 1; }) == comm::fNull);
+static_assert(FlagWord([](DCB& d) { d.fRtsControl = 3; }) == comm::fRtsControlMask);
+static_assert(FlagWord([](DCB& d) { d.fAbortOnError = 1; }) == comm::fAbortOnError);
 
 }  // namespace
 
@@ -61,35 +100,10 @@ OpenResult OpenSerialDevice(const std::string& path) {
 
 bool CloseDevice(NativeHandle h) { return ::CloseHandle(ToHandle(h)) != 0; }
 
-bool ApplyLine(NativeHandle h, const NativeLine& line) {
-  DCB dcb{};
+bool ApplyLine(NativeHandle h, const comm::DCB& line) {
+  DCB dcb;
+  std::memcpy(&dcb, &line, sizeof dcb);
   dcb.DCBlength = sizeof dcb;
-  // Start from the device's record so that fields we do not set keep their values.
-  if (!::GetCommState(ToHandle(h), &dcb)) return false;
-  dcb.BaudRate = line.BaudRate;
-  dcb.fBinary = line.fBinary;
-  dcb.fParity = line.fParity;
-  dcb.fOutxCtsFlow = line.fOutxCtsFlow;
-  dcb.fOutxDsrFlow = line.fOutxDsrFlow;
-  dcb.fDtrControl = line.fDtrControl;
-  dcb.fDsrSensitivity = line.fDsrSensitivity;
-  dcb.fTXContinueOnXoff = line.fTXContinueOnXoff;
-  dcb.fOutX = line.fOutX;
-  dcb.fInX = line.fInX;
-  dcb.fErrorChar = line.fErrorChar;
-  dcb.fNull = line.fNull;
-  dcb.fRtsControl = line.fRtsControl;
-  dcb.fAbortOnError = line.fAbortOnError;
-  dcb.XonLim = line.XonLim;
-  dcb.XoffLim = line.XoffLim;
-  dcb.ByteSize = line.ByteSize;
-  dcb.Parity = line.Parity;
-  dcb.StopBits = line.StopBits;
-  dcb.XonChar = line.XonChar;
-  dcb.XoffChar = line.XoffChar;
-  dcb.ErrorChar = line.ErrorChar;
-  dcb.EofChar = line.EofChar;
-  dcb.EvtChar = line.EvtChar;
   return ::SetCommState(ToHandle(h), &dcb) != 0;
 }
 

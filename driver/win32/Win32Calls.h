@@ -1,43 +1,18 @@
 // The kernel32 calls of the Windows device layer behind plain functions and types, so that
 // no file that sees <windows.h> has to see CommApi.h (whose constants share names with its
-// macros). Handles are the system's HANDLE values carried as integers.
+// macros; the line record, DCB.h, is safe to share). Handles are the system's HANDLE values
+// carried as integers.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "DCB.h"
+
 namespace win32 {
 
 using NativeHandle = std::uintptr_t;
 inline constexpr NativeHandle kNoHandle = ~NativeHandle{0};  // INVALID_HANDLE_VALUE
-
-// The fields of the system's device control record, one for each of its bit fields.
-struct NativeLine {
-  std::uint32_t BaudRate = 0;
-  bool fBinary = true;
-  bool fParity = false;
-  bool fOutxCtsFlow = false;
-  bool fOutxDsrFlow = false;
-  std::uint8_t fDtrControl = 0;
-  bool fDsrSensitivity = false;
-  bool fTXContinueOnXoff = false;
-  bool fOutX = false;
-  bool fInX = false;
-  bool fErrorChar = false;
-  bool fNull = false;
-  std::uint8_t fRtsControl = 0;
-  bool fAbortOnError = false;
-  std::uint16_t XonLim = 0;
-  std::uint16_t XoffLim = 0;
-  std::uint8_t ByteSize = 8;
-  std::uint8_t Parity = 0;
-  std::uint8_t StopBits = 0;
-  char XonChar = 0;
-  char XoffChar = 0;
-  char ErrorChar = 0;
-  char EofChar = 0;
-  char EvtChar = 0;
-};
 
 struct NativeTimeouts {
   std::uint32_t ReadIntervalTimeout = 0;
@@ -61,7 +36,8 @@ struct OpenResult {
 OpenResult OpenSerialDevice(const std::string& path);
 bool CloseDevice(NativeHandle h);
 
-bool ApplyLine(NativeHandle h, const NativeLine& line);
+// Hands the record to the system whole: the contract's record has the system's layout.
+bool ApplyLine(NativeHandle h, const comm::DCB& line);
 bool ApplyTimeouts(NativeHandle h, const NativeTimeouts& timeouts);
 bool SetQueueSizes(NativeHandle h, std::uint32_t input, std::uint32_t output);
 bool Purge(NativeHandle h, bool abortOutput, bool abortInput, bool clearOutput, bool clearInput);

@@ -44,7 +44,7 @@ win32::NativeTimeouts LayerTimeouts() {
 Win32CommApi::Win32CommApi() = default;
 
 Win32CommApi::~Win32CommApi() {
-  while (!open_.empty()) CloseHandle(*open_.begin());
+  while (!open_.empty()) CloseHandle(open_.begin()->first);
   while (!windows_.empty()) DeallocateTimerWindow(*windows_.begin());
 }
 
@@ -73,13 +73,18 @@ Handle Win32CommApi::CreateFileA(const char* name) {
   const Handle handle = opened.Handle;
   // The contract's timing, whatever the device held from its previous user.
   win32::ApplyTimeouts(handle, LayerTimeouts());
-  open_.insert(handle);
+  open_.emplace(handle, path);
   return handle;
+}
+
+std::string Win32CommApi::DevicePath(Handle h) const {
+  const auto it = open_.find(h);
+  return it == open_.end() ? std::string() : it->second;
 }
 
 BOOL Win32CommApi::SetCommState(Handle h, const DCB& dcb) {
   if (!IsOpen(h)) return false;
-  const std::optional<win32::NativeLine> line = ToNativeLine(dcb);
+  const std::optional<DCB> line = ToSystemLine(dcb);
   if (!line) return false;  // refused: the device stays as it was
   return win32::ApplyLine(h, *line);
 }

@@ -8,6 +8,7 @@
 // behind headers that show plain types only.
 #pragma once
 
+#include <map>
 #include <set>
 #include <string>
 
@@ -44,13 +45,15 @@ class Win32CommApi : public comm::CommApi {
   comm::BOOL KillTimer(comm::WindowHandle window, std::uintptr_t id) override;
 
   comm::OpenFailure LastOpenFailure() const override { return lastFailure_; }
+  std::string DevicePath(comm::Handle h) const override;
 
  private:
   bool IsOpen(comm::Handle h) const { return open_.count(h) != 0; }
   void Fail(comm::OpenFailureReason reason, const std::string& path, const std::string& detail);
 
-  // Handles are the system's own, passed through; only those we opened are accepted.
-  std::set<comm::Handle> open_;
+  // Handles are the system's own, passed through; only those we opened are accepted. Each
+  // with the device path it was opened as.
+  std::map<comm::Handle, std::string> open_;
   std::set<comm::WindowHandle> windows_;
   comm::OpenFailure lastFailure_;
 };

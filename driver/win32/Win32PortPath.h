@@ -4,6 +4,6 @@
 
 #include <string>
 
-// The device path of "COM<n>" (any letter case, n from 1 to 256 without leading zeros), or
-// an empty string for a name of any other form.
+// The device path of a port name (PortName.h has the rule), or an empty string for a name
+// of any other form.
 std::string DevicePathOf(const std::string& portName);

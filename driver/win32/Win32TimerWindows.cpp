@@ -1,4 +1,4 @@
-#include "Win32TimerWindows.h"
+#include "win32/Win32TimerWindows.h"
 
 #include <windows.h>
 

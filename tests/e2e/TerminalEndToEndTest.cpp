@@ -8,6 +8,7 @@
 
 #include "ApplyDialogs.h"
 #include "ComboList.h"
+#include "CountingCommApi.h"
 #include "ErrorBox.h"
 #include "ModuleCommand.h"
 #include "PtyPort.h"
@@ -27,14 +28,30 @@ class TerminalEndToEndTest : public QObject {
 
   std::unique_ptr<SimModule> sim;
   std::unique_ptr<SystemCommApi> system;
+  std::unique_ptr<CountingCommApi> counted;
   std::unique_ptr<TFrmMain> win;
 
   void Start(const QStringList& options = {}) {
     sim = std::make_unique<SimModule>(options);
     QVERIFY(sim->Started());
+    MakeWindow();
+  }
+  void MakeWindow() {
     system = std::make_unique<SystemCommApi>();
-    win = std::make_unique<TFrmMain>(*system);
+    counted = std::make_unique<CountingCommApi>(*system);
+    win = std::make_unique<TFrmMain>(*counted);
     win->show();
+  }
+  // True once the driver has asked the device for its status `ticks` more times (one poll
+  // tick each): whatever the module had sent when the wait began has been read by then.
+  bool PollTicksPassed(std::uint64_t ticks) {
+    const std::uint64_t until = counted->StatusQueries() + ticks;
+    return QTest::qWaitFor([&] { return counted->StatusQueries() >= until; }, 5000);
+  }
+  // True once the driver has read at least `bytes` more bytes from the device.
+  bool BytesReadOnward(std::uint64_t bytes) {
+    const std::uint64_t until = counted->BytesRead() + bytes;
+    return QTest::qWaitFor([&] { return counted->BytesRead() >= until; }, 5000);
   }
   void Send(const QString& command) {
     win->EdtSend->setText(command);
@@ -52,6 +69,7 @@ class TerminalEndToEndTest : public QObject {
  private slots:
   void cleanup() {
     win.reset();
+    counted.reset();
     system.reset();
     sim.reset();
   }
@@ -85,7 +103,9 @@ class TerminalEndToEndTest : public QObject {
     QTRY_VERIFY(sim->Said("rate 19200 1 stop bit"));
     Send(QStringLiteral("hello"));
     QTRY_VERIFY(sim->Said("rx hello\\r"));
-    QTest::qWait(300);
+    // A reply would be on the line within a few milliseconds of the module hearing the
+    // command; three more ticks would have read it.
+    QVERIFY(PollTicksPassed(3));
     QCOMPARE(win->LBRec->RowCount(), 1u);
     QVERIFY(sim->LinesStartingWith("tx").isEmpty());
   }
@@ -110,8 +130,9 @@ class TerminalEndToEndTest : public QObject {
     // Two stop bits are not the module's: it hears nothing now.
     Send(QStringLiteral("deaf"));
     QTRY_VERIFY(sim->Said("rx deaf\\r"));
-    QTest::qWait(200);
+    QVERIFY(PollTicksPassed(3));
     QCOMPARE(win->LBRec->RowCount(), 1u);
+    QVERIFY(sim->LinesStartingWith("tx").isEmpty());
   }
 
   void theWizardsCommandReconfiguresTheModule() {
@@ -129,8 +150,9 @@ class TerminalEndToEndTest : public QObject {
     // The module now runs at 19200: at 9600 the terminal gets no answer.
     Send(QStringLiteral("ping"));
     QTRY_VERIFY(sim->Said("rx ping\\r"));
-    QTest::qWait(200);
+    QVERIFY(PollTicksPassed(3));
     QCOMPARE(win->LBRec->RowCount(), 2u);
+    QCOMPARE(sim->LinesStartingWith("tx").size(), 1);  // the OK alone
 
     // Switch the main window's rate, as step 10 of the procedure says.
     QTest::mouseClick(win->BtnPortOff, Qt::LeftButton);
@@ -154,7 +176,8 @@ class TerminalEndToEndTest : public QObject {
     };
     apply(10);
     const std::size_t rows = win->LBRec->RowCount();
-    QTest::qWait(400);  // the stream goes on; packets are read and dropped
+    // The stream goes on; packets are read and dropped.
+    QVERIFY(BytesReadOnward(400));
     QCOMPARE(win->LBRec->RowCount(), rows);
     apply(-1);
     QTRY_VERIFY(win->LBRec->RowCount() > rows + 2);
@@ -164,7 +187,7 @@ class TerminalEndToEndTest : public QObject {
     Start({"--unplug-after", "600"});
     On();
     QTRY_VERIFY_WITH_TIMEOUT(sim->Said("unplugged"), 5000);
-    QTest::qWait(200);  // ticks on a device that is gone
+    QVERIFY(PollTicksPassed(4));  // ticks on a device that is gone
     QCOMPARE(win->LBRec->RowCount(), 1u);
     QTest::mouseClick(win->BtnPortOff, Qt::LeftButton);
     QVERIFY(!win->COMPort->IsPortOpen());
@@ -239,9 +262,7 @@ class TerminalEndToEndTest : public QObject {
   // taken at once.
   void aStrangersTerminalThatGetsTheOldNumberIsLeftAlone() {
     PtyPort line(1);
-    system = std::make_unique<SystemCommApi>();
-    win = std::make_unique<TFrmMain>(*system);
-    win->show();
+    MakeWindow();
     QTest::mouseClick(win->BtnPortOn, Qt::LeftButton);
     QVERIFY(win->COMPort->IsPortOpen());
     const std::string name = line.DevicePath();

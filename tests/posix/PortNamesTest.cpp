@@ -59,6 +59,8 @@ TEST_F(PortNamesTest, ALinkWinsOverTheDeviceList) {
   EXPECT_TRUE(none.Path.empty());
   EXPECT_NE(none.Detail.find("only 2 serial device"), std::string::npos);
   EXPECT_TRUE(ResolvePortName("COM0", links, devices).Path.empty());
+  // One rule with the Windows layer: a leading zero names no port.
+  EXPECT_TRUE(ResolvePortName("COM01", links, devices).Path.empty());
   EXPECT_TRUE(ResolvePortName("LPT1", links, devices).Path.empty());
   EXPECT_TRUE(ResolvePortName("COM", links, devices).Path.empty());
   EXPECT_TRUE(ResolvePortName("COM1x", links, devices).Path.empty());

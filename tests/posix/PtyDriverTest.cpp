@@ -326,19 +326,16 @@ std::string ReadNow(PosixCommApi& api) {
 }
 }  // namespace
 
-// An idle tick's read follows a status query that found nothing: within a millisecond of it
-// the device is not asked again. A byte that came in between is read by the next read,
-// never lost; and a read that comes later asks the device.
-TEST(PtyIdleRead, AReadRightAfterAnEmptyStatusQueryWaitsForTheNextTick) {
+// A read returns what has arrived, whenever it comes: also in the same millisecond as a
+// status query that found the input empty, and across the clock's wrap.
+TEST(PtyRead, AReadRightAfterAnEmptyStatusQueryReturnsWhatHasArrived) {
   struct Case {
     const char* when;
     comm::DWORD laterMs;
-    std::string first, second;
   };
   for (const Case& c :
-       {Case{"the same millisecond", 0, "", "A"},
-        Case{"the next millisecond, across the clock's wrap", 1, "", "A"},
-        Case{"two milliseconds later", 2, "A", ""}, Case{"a tick later", 50, "A", ""}}) {
+       {Case{"the same millisecond", 0}, Case{"the next millisecond, across the clock's wrap", 1},
+        Case{"two milliseconds later", 2}, Case{"a tick later", 50}}) {
     SCOPED_TRACE(c.when);
     PtyPort port(1);
     ClockedCommApi api;
@@ -350,13 +347,13 @@ TEST(PtyIdleRead, AReadRightAfterAnEmptyStatusQueryWaitsForTheNextTick) {
     port.Write("A");
     ASSERT_TRUE(WaitForQueued(api.DescriptorOf(1), 1));
     api.Now += c.laterMs;
-    EXPECT_EQ(ReadNow(api), c.first);
-    EXPECT_EQ(ReadNow(api), c.second);
+    EXPECT_EQ(ReadNow(api), "A");
+    EXPECT_EQ(ReadNow(api), "");
   }
 }
 
 // The driver's ticks deliver what the peer sends after idle ticks, on the tick that finds it.
-TEST(PtyIdleRead, BytesAfterIdleTicksReachTheReceiveEvent) {
+TEST(PtyRead, BytesAfterIdleTicksReachTheReceiveEvent) {
   PtyPort port(1);
   ClockedCommApi api;
   TSerialPortDriver drv(nullptr, api);

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "SystemMemory.h"
 #include "win32/Win32Calls.h"
 #include "win32/Win32TimerWindows.h"
 
@@ -55,6 +56,14 @@ TEST(Win32CallsTest, OnlyASerialDeviceOpens) {
     EXPECT_EQ(result.Error, c.Error) << c.Path << ": " << win32::ErrorText(result.Code);
   }
   DeleteFileA(file.c_str());
+}
+
+TEST(Win32CallsTest, TheMachinesMemoryIsWhatTheSystemReports) {
+  MEMORYSTATUSEX status{};
+  status.dwLength = sizeof(status);
+  ASSERT_NE(GlobalMemoryStatusEx(&status), 0);
+  ASSERT_TRUE(SystemMemoryBytes());
+  EXPECT_EQ(*SystemMemoryBytes(), status.ullTotalPhys);
 }
 
 TEST(Win32TimerWindowsTest, ATimerTicksWithItsIdUntilStopped) {

@@ -10,7 +10,6 @@
 #include "win32/Win32PortPath.h"
 
 using namespace comm;
-using win32::NativeLine;
 
 namespace {
 
@@ -25,57 +24,38 @@ DCB Record(std::uint8_t byteSize = 8, std::uint8_t parity = NOPARITY,
   return dcb;
 }
 
-struct FlagCase {
-  DWORD Bit;
-  bool NativeLine::*Field;
-  const char* Name;
-};
-
-const std::vector<FlagCase> kFlags = {
-    {fBinary, &NativeLine::fBinary, "fBinary"},
-    {fParity, &NativeLine::fParity, "fParity"},
-    {fOutxCtsFlow, &NativeLine::fOutxCtsFlow, "fOutxCtsFlow"},
-    {fOutxDsrFlow, &NativeLine::fOutxDsrFlow, "fOutxDsrFlow"},
-    {fDsrSensitivity, &NativeLine::fDsrSensitivity, "fDsrSensitivity"},
-    {fTXContinueOnXoff, &NativeLine::fTXContinueOnXoff, "fTXContinueOnXoff"},
-    {fOutX, &NativeLine::fOutX, "fOutX"},
-    {fInX, &NativeLine::fInX, "fInX"},
-    {fErrorChar, &NativeLine::fErrorChar, "fErrorChar"},
-    {fNull, &NativeLine::fNull, "fNull"},
-    {fAbortOnError, &NativeLine::fAbortOnError, "fAbortOnError"},
-};
+bool SameRecord(const DCB& a, const DCB& b) {
+  return a.DCBlength == b.DCBlength && a.BaudRate == b.BaudRate && a.Flags == b.Flags &&
+         a.wReserved == b.wReserved && a.XonLim == b.XonLim && a.XoffLim == b.XoffLim &&
+         a.ByteSize == b.ByteSize && a.Parity == b.Parity && a.StopBits == b.StopBits &&
+         a.XonChar == b.XonChar && a.XoffChar == b.XoffChar && a.ErrorChar == b.ErrorChar &&
+         a.EofChar == b.EofChar && a.EvtChar == b.EvtChar && a.wReserved1 == b.wReserved1;
+}
 
 }  // namespace
 
-TEST(Win32LineTest, EachFlagBitSetsItsOwnFieldAndNoOther) {
-  for (const FlagCase& set : kFlags) {
-    SCOPED_TRACE(set.Name);
-    DCB dcb = Record();
-    dcb.Flags = set.Bit;
-    const std::optional<NativeLine> line = ToNativeLine(dcb);
-    ASSERT_TRUE(line);
-    for (const FlagCase& other : kFlags)
-      EXPECT_EQ((*line).*other.Field, &other == &set) << other.Name;
-    EXPECT_EQ(line->fDtrControl, 0);
-    EXPECT_EQ(line->fRtsControl, 0);
-  }
-}
-
-TEST(Win32LineTest, TheTwoBitControlsTakeEveryValue) {
+// The flag word reaches the system as it is (Win32Calls.cpp checks at compile time that each
+// bit is the system's bit field of the same name).
+TEST(Win32LineTest, EveryFlagAndTwoBitControlValueCrossesUnchanged) {
+  std::vector<DWORD> words = {
+      fBinary, fParity, fOutxCtsFlow, fOutxDsrFlow, fDsrSensitivity, fTXContinueOnXoff,
+      fOutX,   fInX,    fErrorChar,   fNull,        fAbortOnError};
   for (DWORD value = 0; value < 4; ++value) {
-    SCOPED_TRACE(value);
+    words.push_back((value << fDtrControlShift) | ((3 - value) << fRtsControlShift));
+  }
+  for (const DWORD word : words) {
+    SCOPED_TRACE(word);
     DCB dcb = Record();
-    dcb.Flags = (value << fDtrControlShift) | (((3 - value) << fRtsControlShift));
-    const std::optional<NativeLine> line = ToNativeLine(dcb);
+    dcb.Flags = word;
+    const std::optional<DCB> line = ToSystemLine(dcb);
     ASSERT_TRUE(line);
-    EXPECT_EQ(line->fDtrControl, value);
-    EXPECT_EQ(line->fRtsControl, 3 - value);
-    for (const FlagCase& flag : kFlags) EXPECT_FALSE((*line).*flag.Field) << flag.Name;
+    EXPECT_EQ(line->Flags, word);
   }
 }
 
 TEST(Win32LineTest, TheDriversRecordCrossesWhole) {
   DCB dcb = Record(7, EVENPARITY, TWOSTOPBITS);
+  dcb.DCBlength = 0;  // the layer states the length itself
   dcb.BaudRate = 56000;
   dcb.Flags = fBinary | (DTR_CONTROL_ENABLE << fDtrControlShift) | fOutxCtsFlow |
               (RTS_CONTROL_HANDSHAKE << fRtsControlShift) | fOutX | fInX;
@@ -86,22 +66,11 @@ TEST(Win32LineTest, TheDriversRecordCrossesWhole) {
   dcb.ErrorChar = '?';
   dcb.EofChar = 26;
   dcb.EvtChar = '\n';
-  const std::optional<NativeLine> line = ToNativeLine(dcb);
+  const std::optional<DCB> line = ToSystemLine(dcb);
   ASSERT_TRUE(line);
-  EXPECT_EQ(line->BaudRate, 56000u);
-  EXPECT_TRUE(line->fBinary && line->fOutxCtsFlow && line->fOutX && line->fInX);
-  EXPECT_EQ(line->fDtrControl, DTR_CONTROL_ENABLE);
-  EXPECT_EQ(line->fRtsControl, RTS_CONTROL_HANDSHAKE);
-  EXPECT_EQ(line->XonLim, 512);
-  EXPECT_EQ(line->XoffLim, 1);
-  EXPECT_EQ(line->ByteSize, 7);
-  EXPECT_EQ(line->Parity, EVENPARITY);
-  EXPECT_EQ(line->StopBits, TWOSTOPBITS);
-  EXPECT_EQ(line->XonChar, 17);
-  EXPECT_EQ(line->XoffChar, 19);
-  EXPECT_EQ(line->ErrorChar, '?');
-  EXPECT_EQ(line->EofChar, 26);
-  EXPECT_EQ(line->EvtChar, '\n');
+  DCB expected = dcb;
+  expected.DCBlength = sizeof(DCB);
+  EXPECT_TRUE(SameRecord(*line, expected));
 }
 
 TEST(Win32LineTest, CharacterFramesAreKeptRefusedOrMadeWhatAUartSends) {
@@ -124,7 +93,7 @@ TEST(Win32LineTest, CharacterFramesAreKeptRefusedOrMadeWhatAUartSends) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << int{c.ByteSize} << " data bits, parity " << int{c.Parity}
                                     << ", stop code " << int{c.StopBits});
-    const std::optional<NativeLine> line = ToNativeLine(Record(c.ByteSize, c.Parity, c.StopBits));
+    const std::optional<DCB> line = ToSystemLine(Record(c.ByteSize, c.Parity, c.StopBits));
     ASSERT_EQ(line.has_value(), c.StopBitsSent.has_value());
     if (!line) continue;
     EXPECT_EQ(line->StopBits, *c.StopBitsSent);
@@ -133,7 +102,7 @@ TEST(Win32LineTest, CharacterFramesAreKeptRefusedOrMadeWhatAUartSends) {
   }
   DCB noRate = Record();
   noRate.BaudRate = 0;
-  EXPECT_FALSE(ToNativeLine(noRate));
+  EXPECT_FALSE(ToSystemLine(noRate));
 }
 
 TEST(Win32PortPathTest, PortNamesBecomeDevicePathsAndOtherNamesNothing) {
