@@ -327,15 +327,15 @@ class Lab:
         return time.monotonic() - started
 
     def plug_timed(self, key):
-        """Plugs the adapter in; the seconds from the plug until its stable name is there,
-        as the guest saw it (at least that), and until the sign went (at most that)."""
+        """Plugs the adapter in; the seconds from the plug until its stable name was there
+        and until the sign went, both as the guest saw them."""
         started = time.monotonic()
         reply = self.guest.plug(key)
         assert "return" in reply, reply
         sent = time.monotonic() - started
         back, node = self.guest.ui("await_description", name="ON", text=SIGN, absent=True,
                                    path=BY_ID.format(f"LAB{key}")).split()
-        return sent + float(node), time.monotonic() - started
+        return sent + float(node), sent + float(back)
 
     def serial_fds(self):
         """The terminal's descriptors in all, and those on serial devices."""

@@ -19,8 +19,9 @@ guest_packages=udev,kmod,python3,python3-pyatspi,at-spi2-core,dbus,dbus-x11,xvfb
 if [ ! -f "$work/bootstrapped" ]; then
   rm -rf "$work"
   mkdir -p "$work"
+  # A mirror that cannot be reached is the machine's limit, not a fault: 77 says so.
   debootstrap --variant=minbase --include="$guest_packages" bookworm "$root" "$mirror" \
-    >"$work/debootstrap.log" 2>&1 || { tail -n 30 "$work/debootstrap.log" >&2; exit 1; }
+    >"$work/debootstrap.log" 2>&1 || { tail -n 30 "$work/debootstrap.log" >&2; exit 77; }
   touch "$work/bootstrapped"
 fi
 
