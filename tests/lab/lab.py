@@ -23,6 +23,8 @@ import tty
 HERE = os.path.dirname(os.path.abspath(__file__))
 SIGN = "адаптер отключён"
 BY_ID = "/dev/serial/by-id/usb-QEMU_QEMU_USB_SERIAL_{}-if00-port0"
+MAIN = "Терминальная программа для модулей Varmo"
+RATES = [110, 300, 600, 1200, 2400, 4800, 9600, 14400, 19200, 38400, 56000, 57600, 115200]
 
 
 class Module:
@@ -98,7 +100,8 @@ class Guest:
             "-chardev", f"serial,id=uart,path={modules['uart'].path}",
             "-serial", "chardev:uart",
             "-device", "qemu-xhci,id=xhci",
-            "-trace", "serial_update_parameters", "-trace", "usb_serial_set_*",
+            "-trace", "serial_update_parameters", "-trace", "serial_write",
+            "-trace", "usb_serial_set_*",
             "-D", os.path.join(work, "qemu-trace.log"),
         ]
         for key in ("A", "B"):
@@ -494,6 +497,109 @@ class Lab:
                 f"re-open {min(opens):.2f}-{max(opens):.2f} s after the node; descriptors "
                 f"{fds[0]} before, {after[0]} after, one on the adapter")
 
+    def probe(self, device):
+        rc, out = self.guest.sh(f"python3 /lab/guest/probe.py {device}")
+        assert rc == 0, out
+        return json.loads(out)
+
+    def traced(self, prefix):
+        """QEMU's newest trace line that starts with prefix."""
+        lines = open(os.path.join(self.work, "qemu-trace.log"), errors="replace").read().splitlines()
+        found = [line for line in lines if line.startswith(prefix)]
+        return found[-1] if found else ""
+
+    def config(self, *steps, dtr=None):
+        choose = [{"label": label, "item": item} for label, item in steps]
+        self.guest.ui("dialog", button="Конфигурация порта", title="Hardware Config",
+                      choose=choose, check={} if dtr is None else {"DTR On Open": dtr})
+
+    def line_settings(self, key, target, device):
+        """Every rate of the speed list, then data bits, parity, stop bits and RTS/CTS from
+        the port dialog, read back from the guest kernel (and, for the UART, from what QEMU's
+        16550 was programmed with). The modem lines are not read here: the probe's own open
+        of the device raises DTR and RTS."""
+        g = self.guest
+        g.ui("off")
+        self.link(target)
+        runs = []
+        for rate in RATES:
+            # The speed list takes a rate while the port is off, as on the system.
+            g.ui("off")
+            g.ui("choose", window=MAIN, label="Speed", item="110" if rate == 110 else f"{rate} bps")
+            g.ui("on")
+            got = self.probe(device)
+            assert got["rate"] == rate and got["in_rate"] == rate, f"{rate}: the kernel holds {got}"
+            line = self.traced("serial_update_parameters" if key == "uart" else "usb_serial_set_baud")
+            run = line.split()[1].split("=")[1] if key == "uart" else line.split()[-1]
+            runs.append(f"{rate}:{run}")
+        g.ui("off")
+        g.ui("choose", window=MAIN, label="Speed", item="9600 bps")
+        g.ui("on")
+        cases = [
+            # (dialog steps), what the kernel must hold
+            ((("Data Bits", "5 bit"),), {"data": 5, "parity": "none", "stop": 1}),
+            ((("Data Bits", "6 bit"),), {"data": 6}),
+            ((("Data Bits", "7 bit"),), {"data": 7}),
+            ((("Data Bits", "8 bit"), ("Parity", "ODD")), {"data": 8, "parity": "odd"}),
+            ((("Parity", "EVEN"),), {"parity": "even"}),
+            ((("Parity", "MARK"),), {"parity": "mark"}),
+            ((("Parity", "SPACE"),), {"parity": "space"}),
+            ((("Parity", "NONE"), ("Stop Bit", "2 BITS")), {"parity": "none", "stop": 2}),
+            # 1.5 stop bits exist with 5 data bits only; with 8 the line is left as it was.
+            ((("Data Bits", "5 bit"), ("Stop Bit", "1.5 BIT")), {"data": 5, "stop": 2}),
+            ((("Data Bits", "8 bit"), ("Stop Bit", "1 BIT")), {"data": 8, "stop": 1}),
+            ((("Stop Bit", "1.5 BIT"),), {"data": 8, "stop": 1}),
+            ((("Stop Bit", "1 BIT"), ("Hand Shaking", "RTS+CTS")), {"rtscts": True}),
+            ((("Hand Shaking", "NONE"),), {"rtscts": False}),
+        ]
+        seen = []
+        for steps, want in cases:
+            self.config(*steps)
+            got = self.probe(device)
+            wrong = {k: got[k] for k, v in want.items() if got[k] != v}
+            assert not wrong, f"after {steps}: the kernel holds {got}"
+            if key == "uart":
+                seen.append(self.traced("serial_update_parameters").split(" ", 1)[1])
+        g.ui("off")
+        detail = "rates (asked:run) " + " ".join(runs)
+        if seen:
+            detail += f"; the 16550 was programmed: {' | '.join(seen)}"
+        return detail
+
+    def modem_lines(self):
+        """DTR and RTS as the 16550's modem control register was last written (QEMU's trace;
+        nothing opens the device to look): the DTR box, and RTS held off without handshake
+        and raised with RTS/CTS."""
+        g = self.guest
+
+        def lines():
+            writes = [l for l in open(os.path.join(self.work, "qemu-trace.log"),
+                                      errors="replace").read().splitlines()
+                      if l.startswith("serial_write") and "addr 0x04" in l]
+            value = int(writes[-1].split("val")[-1], 16) if writes else -1
+            return {"dtr": bool(value & 1), "rts": bool(value & 2)}
+        g.ui("off")
+        self.link("/dev/ttyS1")
+        seen = []
+        for steps, dtr, reopen, want in [
+            ((("Hand Shaking", "NONE"),), False, True, {"dtr": False, "rts": False}),
+            ((("Hand Shaking", "RTS+CTS"),), None, False, {"dtr": False, "rts": True}),
+            ((("Hand Shaking", "NONE"),), None, False, {"dtr": False, "rts": False}),
+            ((), True, True, {"dtr": True, "rts": False}),
+            ((("Hand Shaking", "RTS+CTS"),), None, False, {"dtr": True, "rts": True}),
+            ((("Hand Shaking", "NONE"),), None, False, {"dtr": True, "rts": False}),
+        ]:
+            if reopen:
+                g.ui("off")
+            self.config(*steps, dtr=dtr)
+            if reopen:
+                g.ui("on")
+            g.wait(f"modem lines {want} after {steps} (DTR box {dtr})", lambda: lines() == want, 3)
+            seen.append(f"{'+'.join(i for _, i in steps) or 'DTR box ' + str(dtr)}: "
+                        f"DTR {int(want['dtr'])} RTS {int(want['rts'])}")
+        g.ui("off")
+        return "; ".join(seen)
+
     def purge(self):
         g = self.guest
         g.ui("stop")
@@ -527,6 +633,11 @@ def main():
         lab.check("COM numbers: adapters first, then the UARTs with hardware", lab.numbering)
         lab.check("all byte values through the 16550 UART", lambda: lab.all_bytes("uart", "/dev/ttyS1"))
         lab.check("all byte values through a USB adapter", lambda: lab.all_bytes("A", BY_ID.format("LABA")))
+        lab.check("every line setting on the 16550 UART",
+                  lambda: lab.line_settings("uart", "/dev/ttyS1", "/dev/ttyS1"))
+        lab.check("every line setting on a USB adapter",
+                  lambda: lab.line_settings("A", BY_ID.format("LABA"), "/dev/ttyUSB0"))
+        lab.check("DTR and RTS on the 16550 UART", lab.modem_lines)
         lab.check("a pulled adapter is not replaced by the next one", lab.lost_adapter_not_replaced)
         lab.check("a stable-name link follows the adapter to its new number", lab.by_id_follows)
         lab.check("apt remove --purge leaves nothing", lab.purge)

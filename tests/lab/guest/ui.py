@@ -192,8 +192,88 @@ def await_description(request):
     return f"{took:.3f} {path_seen if path_seen is not None else took:.3f}"
 
 
+def list_beside(parent, label_name):
+    """The drop-down list that a label names: the one beside it (its accessible name is its
+    current item, not the label's text)."""
+    label = search(parent, lambda n: n.name == label_name and n.getRole() == pyatspi.ROLE_LABEL)
+    if label is None:
+        return None
+    box = label.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    middle, right = box.y + box.height / 2, box.x + box.width
+    lists = [label.parent.getChildAtIndex(i) for i in range(label.parent.childCount)]
+    lists = [n for n in lists if n is not None and n.getRole() == pyatspi.ROLE_COMBO_BOX]
+
+    def distance(node):  # the nearest to the label's right on its line
+        b = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        gap = b.x - right
+        return abs(b.y + b.height / 2 - middle) * 4 + (gap if gap >= -2 else 10000)
+    return min(lists, key=distance) if lists else None
+
+
+def field_text(combo):
+    """The text of a drop-down list's field, asked anew (a long-lived client keeps the
+    list's name as it first saw it)."""
+    for i in range(combo.childCount):
+        child = combo.getChildAtIndex(i)
+        if child is not None and child.getRole() == pyatspi.ROLE_TEXT:
+            return child.queryText().getText(0, -1)
+    return None
+
+
+def xdotool(*args):
+    done = subprocess.run(["xdotool", *args], capture_output=True, text=True, timeout=20)
+    if done.returncode != 0:
+        raise RuntimeError(f"xdotool {' '.join(args)}: {done.stderr}")
+    return done.stdout.strip()
+
+
+def window_of(title):
+    """Gives the keyboard to the program's window named title (there is no window manager
+    to do it) and returns the window's root accessible object."""
+    window = xdotool("search", "--sync", "--onlyvisible", "--limit", "1", "--name", f"^{title}")
+    xdotool("windowfocus", "--sync", window.split()[0])
+    return wait_for(title, lambda: next((n for n in application()
+                                         if n is not None and n.name.startswith(title)), None))
+
+
+def choose(request):
+    """Picks an item of a drop-down list as an operator does without the mouse's list: a
+    click in its field, the text replaced by the item's (which selects it), Tab to leave
+    (Return would also press a dialog's default button)."""
+    window = window_of(request["window"])
+    combo = wait_for(f"the list beside {request['label']!r}",
+                     lambda: list_beside(window, request["label"]))
+    box = combo.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    xdotool("mousemove", "--sync", str(box.x + 8), str(box.y + box.height // 2))
+    xdotool("click", "1")
+    xdotool("key", "ctrl+a")
+    xdotool("type", "--delay", "30", request["item"])
+    xdotool("key", "Tab")
+    wait_for(f"{request['item']!r} chosen", lambda: field_text(combo) == request["item"], 5)
+    return field_text(combo)
+
+
+def dialog(request):
+    """Opens a settings dialog with its button, runs the steps in it, and presses OK."""
+    press(find(request["button"], "button"))
+    window = wait_for(request["title"], lambda: next(
+        (n for n in application() if n is not None and n.name == request["title"]
+         and n.getState().contains(pyatspi.STATE_SHOWING)), None))
+    for step in request.get("choose", []):
+        choose(dict(step, window=request["title"]))
+    for name, wanted in request.get("check", {}).items():
+        box = search(window, lambda n: n.name == name and n.getRole() == pyatspi.ROLE_CHECK_BOX)
+        if box.getState().contains(pyatspi.STATE_CHECKED) != wanted:
+            press(box)
+    press(search(window, lambda n: n.name == "OK" and n.getRole() == pyatspi.ROLE_PUSH_BUTTON))
+    wait_for("the dialog to close",
+             lambda: not window.getState().contains(pyatspi.STATE_SHOWING), 10)
+    return ""
+
+
 OPERATIONS = {f.__name__: f for f in (start, stop, pid, on, off, send, rows, row_count,
-                                       description, port_tips, await_description)}
+                                       description, port_tips, await_description, choose,
+                                       dialog)}
 
 
 def run(request):

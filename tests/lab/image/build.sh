@@ -15,7 +15,7 @@ export PATH=/usr/sbin:/usr/bin:/sbin:/bin
 root=$work/root
 
 # A build stopped after debootstrap goes on from there.
-guest_packages=udev,kmod,python3,python3-pyatspi,at-spi2-core,dbus,dbus-x11,xvfb,xauth,fonts-dejavu-core,procps,psmisc
+guest_packages=udev,kmod,python3,python3-pyatspi,at-spi2-core,dbus,dbus-x11,xvfb,xauth,xdotool,fonts-dejavu-core,procps,psmisc
 if [ ! -f "$work/bootstrapped" ]; then
   rm -rf "$work"
   mkdir -p "$work"
