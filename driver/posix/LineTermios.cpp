@@ -101,3 +101,8 @@ std::optional<LineTermios> TranslateRecord(const DCB& dcb, const termios& base) 
   line.RtsOff = rts == RTS_CONTROL_DISABLE;
   return line;
 }
+
+bool FrameHeld(const termios& asked, const termios& held) {
+  constexpr tcflag_t kFrame = CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS;
+  return (asked.c_cflag & kFrame) == (held.c_cflag & kFrame);
+}

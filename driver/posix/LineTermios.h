@@ -24,3 +24,10 @@ std::optional<LineTermios> TranslateRecord(const comm::DCB& dcb, const termios& 
 
 // The Bnnn constant of a rate, or 0 when termios has none (14400, 56000).
 speed_t StandardSpeed(std::uint32_t bitsPerSecond);
+
+// Whether the device holds the frame it was asked for: character size, parity and stop bits,
+// and the hardware handshake. tcsetattr succeeds when any part of a request was carried out,
+// and a USB adapter's driver puts back what its chip lacks (6 data bits on many) while still
+// returning 0; reading the attributes back is the only way to learn it. The rate is left out:
+// a UART runs the nearest rate its divisor gives, which is how every UART works.
+bool FrameHeld(const termios& asked, const termios& held);

@@ -192,7 +192,13 @@ BOOL PosixCommApi::SetCommState(Handle h, const DCB& dcb) {
   } else if ((line->Attributes.c_cflag & CRTSCTS) != 0) {
     SetModemLine(device->Fd.Get(), TIOCM_RTS, true);  // ready to receive; the kernel steers it on
   }
-  return true;
+  // A frame the device put back is a refusal, not a success (the rest of the record stays).
+  termios held{};
+  if (tcgetattr(device->Fd.Get(), &held) != 0) {
+    if (MeansDeviceGone(errno)) Lose(*device);
+    return true;  // set, and nothing says otherwise
+  }
+  return FrameHeld(line->Attributes, held);
 }
 
 BOOL PosixCommApi::PurgeComm(Handle h, DWORD flags) {

@@ -11,6 +11,7 @@ terminal's output)."""
 import json
 import os
 import pty
+import re
 import select
 import shutil
 import socket
@@ -101,7 +102,7 @@ class Guest:
             "-serial", "chardev:uart",
             "-device", "qemu-xhci,id=xhci",
             "-trace", "serial_update_parameters", "-trace", "serial_write",
-            "-trace", "usb_serial_set_*",
+            "-trace", "usb_serial_set_*", "-trace", "usb_serial_handle_control",
             "-D", os.path.join(work, "qemu-trace.log"),
         ]
         for key in ("A", "B"):
@@ -365,7 +366,8 @@ class Lab:
         command = " ".join(w for w in exec_line.split() if not w.startswith("%"))
         assert command, "the desktop entry has no Exec line"
         started = time.monotonic()
-        self.guest.ui("start", command=command)
+        # The program's trace of its device goes to its log, which a failed check prints.
+        self.guest.ui("start", command=command, env={"QT_LOGGING_RULES": "varmo.port.debug=true"})
         return f"'{command}' showed its window in {time.monotonic() - started:.1f} s"
 
     def numbering(self):
@@ -535,51 +537,83 @@ class Lab:
         g.ui("off")
         g.ui("choose", window=MAIN, label="Speed", item="9600 bps")
         g.ui("on")
+        # (dialog steps), what the kernel must hold, and for the USB adapter what it holds
+        # instead: its driver puts back 6 data bits (the chip has none) while tcsetattr
+        # returns 0, and the terminal must then say the setting failed.
         cases = [
-            # (dialog steps), what the kernel must hold
-            ((("Data Bits", "5 bit"),), {"data": 5, "parity": "none", "stop": 1}),
-            ((("Data Bits", "6 bit"),), {"data": 6}),
-            ((("Data Bits", "7 bit"),), {"data": 7}),
-            ((("Data Bits", "8 bit"), ("Parity", "ODD")), {"data": 8, "parity": "odd"}),
-            ((("Parity", "EVEN"),), {"parity": "even"}),
-            ((("Parity", "MARK"),), {"parity": "mark"}),
-            ((("Parity", "SPACE"),), {"parity": "space"}),
-            ((("Parity", "NONE"), ("Stop Bit", "2 BITS")), {"parity": "none", "stop": 2}),
+            ((("Data Bits", "5 bit"),), {"data": 5, "parity": "none", "stop": 1}, None),
+            ((("Data Bits", "6 bit"),), {"data": 6}, {"data": 5}),
+            ((("Data Bits", "7 bit"),), {"data": 7}, None),
+            ((("Data Bits", "8 bit"), ("Parity", "ODD")), {"data": 8, "parity": "odd"}, None),
+            ((("Parity", "EVEN"),), {"parity": "even"}, None),
+            ((("Parity", "MARK"),), {"parity": "mark"}, None),
+            ((("Parity", "SPACE"),), {"parity": "space"}, None),
+            ((("Parity", "NONE"), ("Stop Bit", "2 BITS")), {"parity": "none", "stop": 2}, None),
             # 1.5 stop bits exist with 5 data bits only; with 8 the line is left as it was.
-            ((("Data Bits", "5 bit"), ("Stop Bit", "1.5 BIT")), {"data": 5, "stop": 2}),
-            ((("Data Bits", "8 bit"), ("Stop Bit", "1 BIT")), {"data": 8, "stop": 1}),
-            ((("Stop Bit", "1.5 BIT"),), {"data": 8, "stop": 1}),
-            ((("Stop Bit", "1 BIT"), ("Hand Shaking", "RTS+CTS")), {"rtscts": True}),
-            ((("Hand Shaking", "NONE"),), {"rtscts": False}),
+            ((("Data Bits", "5 bit"), ("Stop Bit", "1.5 BIT")), {"data": 5, "stop": 2}, None),
+            ((("Data Bits", "8 bit"), ("Stop Bit", "1 BIT")), {"data": 8, "stop": 1}, None),
+            ((("Stop Bit", "1.5 BIT"),), {"data": 8, "stop": 1}, None),
+            ((("Stop Bit", "1 BIT"), ("Hand Shaking", "RTS+CTS")), {"rtscts": True}, None),
+            ((("Hand Shaking", "NONE"),), {"rtscts": False}, None),
         ]
-        seen = []
-        for steps, want in cases:
+        seen, refused = [], []
+        for steps, want, adapter_holds in cases:
             self.config(*steps)
             got = self.probe(device)
-            wrong = {k: got[k] for k, v in want.items() if got[k] != v}
+            held = adapter_holds if adapter_holds and key != "uart" else want
+            wrong = {k: got[k] for k, v in held.items() if got[k] != v}
             assert not wrong, f"after {steps}: the kernel holds {got}"
+            verdict = self.settings_verdict()
+            if held is not want:
+                assert verdict == "failed", \
+                    f"after {steps} the device holds {held}, yet the terminal's settings were {verdict}"
+                refused.append(f"{'+'.join(i for _, i in steps)} put back to {held}")
             if key == "uart":
                 seen.append(self.traced("serial_update_parameters").split(" ", 1)[1])
+            else:
+                seen.append(self.traced("usb_serial_set_data").split(" ", 2)[2])
         g.ui("off")
         detail = "rates (asked:run) " + " ".join(runs)
-        if seen:
-            detail += f"; the 16550 was programmed: {' | '.join(seen)}"
+        if refused:
+            detail += f"; refused by the device and reported as failed: {', '.join(refused)}"
+        detail += f"; the device was programmed: {' | '.join(seen)}"
         return detail
 
-    def modem_lines(self):
-        """DTR and RTS as the 16550's modem control register was last written (QEMU's trace;
-        nothing opens the device to look): the DTR box, and RTS held off without handshake
-        and raised with RTS/CTS."""
-        g = self.guest
+    def settings_verdict(self):
+        """ok or failed: the last settings call in the program's own trace of its device."""
+        rc, out = self.guest.sh("grep 'settings [0-9]*:' /tmp/terminal.log | tail -n 1")
+        return out.strip().rsplit(" ", 1)[-1] if rc == 0 and out.strip() else "not traced"
 
-        def lines():
-            writes = [l for l in open(os.path.join(self.work, "qemu-trace.log"),
-                                      errors="replace").read().splitlines()
-                      if l.startswith("serial_write") and "addr 0x04" in l]
-            value = int(writes[-1].split("val")[-1], 16) if writes else -1
-            return {"dtr": bool(value & 1), "rts": bool(value & 2)}
+    def modem_states(self, key):
+        """DTR and RTS after each write of them that QEMU traced, oldest first: the 16550's
+        modem control register, or the FTDI's modem-control request (a mask in the high byte
+        and the lines in the low one). Nothing opens the device to look: an open of its own
+        would raise both lines."""
+        states, state = [], {"dtr": False, "rts": False}
+        for line in open(os.path.join(self.work, "qemu-trace.log"), errors="replace"):
+            if key == "uart":
+                if not (line.startswith("serial_write") and "addr 0x04" in line):
+                    continue
+                value = int(line.split("val")[-1], 16)
+                state = {"dtr": bool(value & 1), "rts": bool(value & 2)}
+            else:
+                found = re.search(r"control 0x4001, value 0x([0-9a-f]+)", line)
+                if not line.startswith("usb_serial_handle_control") or not found:
+                    continue
+                value = int(found.group(1), 16)
+                state = dict(state)
+                for bit, name in ((1, "dtr"), (2, "rts")):
+                    if value & (bit << 8):
+                        state[name] = bool(value & bit)
+            states.append(state)
+        return states
+
+    def modem_lines(self, key, target):
+        """The DTR box, and RTS held off without handshake and raised with RTS/CTS, as the
+        device was last told after each change (at least one write of the lines follows it)."""
+        g = self.guest
         g.ui("off")
-        self.link("/dev/ttyS1")
+        self.link(target)
         seen = []
         for steps, dtr, reopen, want in [
             ((("Hand Shaking", "NONE"),), False, True, {"dtr": False, "rts": False}),
@@ -591,10 +625,15 @@ class Lab:
         ]:
             if reopen:
                 g.ui("off")
+            before = len(self.modem_states(key))
             self.config(*steps, dtr=dtr)
             if reopen:
                 g.ui("on")
-            g.wait(f"modem lines {want} after {steps} (DTR box {dtr})", lambda: lines() == want, 3)
+
+            def told():
+                states = self.modem_states(key)
+                return len(states) > before and states[-1] == want
+            g.wait(f"modem lines {want} after {steps} (DTR box {dtr})", told, 5)
             seen.append(f"{'+'.join(i for _, i in steps) or 'DTR box ' + str(dtr)}: "
                         f"DTR {int(want['dtr'])} RTS {int(want['rts'])}")
         g.ui("off")
@@ -637,7 +676,9 @@ def main():
                   lambda: lab.line_settings("uart", "/dev/ttyS1", "/dev/ttyS1"))
         lab.check("every line setting on a USB adapter",
                   lambda: lab.line_settings("A", BY_ID.format("LABA"), "/dev/ttyUSB0"))
-        lab.check("DTR and RTS on the 16550 UART", lab.modem_lines)
+        lab.check("DTR and RTS on the 16550 UART", lambda: lab.modem_lines("uart", "/dev/ttyS1"))
+        lab.check("DTR and RTS on a USB adapter",
+                  lambda: lab.modem_lines("A", BY_ID.format("LABA")))
         lab.check("a pulled adapter is not replaced by the next one", lab.lost_adapter_not_replaced)
         lab.check("a stable-name link follows the adapter to its new number", lab.by_id_follows)
         lab.check("apt remove --purge leaves nothing", lab.purge)

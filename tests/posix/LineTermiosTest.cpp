@@ -133,3 +133,31 @@ TEST(LineTermios, WhatTheLineCannotCarryIsRefused) {
     EXPECT_FALSE(TranslateRecord(dcb, CookedBase()).has_value()) << name;
   }
 }
+
+// What a driver that puts back part of a request leaves behind, read back after tcsetattr.
+TEST(LineTermios, AFramePutBackIsSeenAndARoundedRateIsNot) {
+  struct Held {
+    std::string name;
+    tcflag_t asked;
+    tcflag_t held;
+    bool frameHeld;
+  };
+  const std::vector<Held> cases = {
+      {"as asked", CS8 | PARENB | CRTSCTS | B9600, CS8 | PARENB | CRTSCTS | B9600, true},
+      {"6 data bits put back to 5", CS6 | B9600, CS5 | B9600, false},
+      {"6 data bits put back to 8", CS6, CS8, false},
+      {"parity dropped", CS8 | PARENB | PARODD, CS8, false},
+      {"mark turned into odd", CS8 | PARENB | PARODD | CMSPAR, CS8 | PARENB | PARODD, false},
+      {"two stop bits dropped", CS8 | CSTOPB, CS8, false},
+      {"handshake dropped", CS8 | CRTSCTS, CS8, false},
+      {"another rate", CS8 | B57600, CS8 | B38400, true},
+      {"modem-control bits", CS8 | HUPCL, CS8 | CLOCAL, true},
+  };
+  for (const auto& c : cases) {
+    termios asked{};
+    termios held{};
+    asked.c_cflag = c.asked;
+    held.c_cflag = c.held;
+    EXPECT_EQ(FrameHeld(asked, held), c.frameHeld) << c.name;
+  }
+}

@@ -244,8 +244,9 @@ def choose(request):
     combo = wait_for(f"the list beside {request['label']!r}",
                      lambda: list_beside(window, request["label"]))
     box = combo.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    xdotool("mousemove", "--sync", str(box.x + 8), str(box.y + box.height // 2))
-    xdotool("click", "1")
+    # One xdotool run moves and clicks in order; "mousemove --sync" to where the pointer
+    # already is waits for a motion that never comes (about 17 s).
+    xdotool("mousemove", str(box.x + 8), str(box.y + box.height // 2), "click", "1")
     xdotool("key", "ctrl+a")
     xdotool("type", "--delay", "30", request["item"])
     xdotool("key", "Tab")
