@@ -7,15 +7,21 @@
 
 namespace fs = std::filesystem;
 
+bool HasSerialHardware(const std::string& classEntry) {
+  std::error_code error;
+  return fs::exists(fs::path(classEntry) / "device", error) &&
+         ReadFirstLine(fs::path(classEntry) / "type") != "0";
+}
+
 DeviceIdentity IdentifyDevice(const std::string& devicePath, const std::string& sysClassTty) {
   DeviceIdentity identity;
   std::error_code error;
   const fs::path node = fs::canonical(devicePath, error);
   identity.Path = error ? devicePath : node.string();
   const fs::path entry = fs::path(sysClassTty) / fs::path(identity.Path).filename();
+  if (!HasSerialHardware(entry.string())) return identity;
   fs::path at = fs::canonical(entry / "device", error);
-  // A pseudo-terminal, a virtual console or a UART the kernel reserves without hardware.
-  if (error || ReadFirstLine(entry / "type") == "0") return identity;
+  if (error) return identity;
   identity.Kind = DeviceKind::kUart;
   // The tty hangs below its USB interface, which hangs below the USB device: the first
   // ancestor with a vendor number is the adapter.

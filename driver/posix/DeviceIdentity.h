@@ -25,6 +25,10 @@ struct DeviceIdentity {
   std::string ProductName;
 };
 
+// True when the kernel's tty class entry (sysClassTty/ttyS1) has hardware behind it: not a
+// pseudo-terminal, a virtual console or a UART the kernel reserves without a chip.
+bool HasSerialHardware(const std::string& classEntry);
+
 // Identifies the device at devicePath from sysClassTty, the kernel's tty class folder.
 DeviceIdentity IdentifyDevice(const std::string& devicePath, const std::string& sysClassTty);
 

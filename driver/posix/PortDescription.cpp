@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "posix/DeviceIdentity.h"
+#include "posix/DeviceReturn.h"
 #include "posix/OpenFailureText.h"
 
 namespace fs = std::filesystem;
@@ -27,7 +28,7 @@ std::string DescribePortDevice(const PortResolution& port, const std::string& sy
   if (port.Dangling)
     return "no device: " + link + " points to " + port.Target + ", which does not exist";
 
-  const std::string device = linked ? port.Target : port.Path;
+  const std::string device = DeviceOf(port);
   std::string text = device;
   std::string identity = UsbWords(IdentifyDevice(device, sysClassTty));
   const std::string stable = StableName(device, serialById);

@@ -8,7 +8,7 @@
 #include <tuple>
 
 #include "PortName.h"
-#include "posix/SysfsText.h"
+#include "posix/DeviceIdentity.h"
 
 namespace fs = std::filesystem;
 
@@ -40,16 +40,6 @@ int FamilyRank(const std::string& family) {
   return 2;
 }
 
-// An entry of the tty class is a serial port when it has a device behind it; a UART that
-// the kernel reserves without hardware says so with type 0.
-bool IsSerialPort(const fs::path& entry) {
-  std::error_code error;
-  if (!fs::exists(entry / "device", error)) return false;
-  const fs::path type = entry / "type";
-  if (fs::exists(type, error)) return ReadFirstLine(type) != "0";
-  return true;
-}
-
 }  // namespace
 
 std::vector<std::string> ListSerialDevices(const std::string& sysClassTty) {
@@ -57,7 +47,7 @@ std::vector<std::string> ListSerialDevices(const std::string& sysClassTty) {
   std::error_code error;
   for (const auto& entry : fs::directory_iterator(sysClassTty, error)) {
     const std::string name = entry.path().filename().string();
-    if (name.rfind("tty", 0) != 0 || !IsSerialPort(entry.path())) continue;
+    if (name.rfind("tty", 0) != 0 || !HasSerialHardware(entry.path().string())) continue;
     names.push_back(name);
   }
   std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
