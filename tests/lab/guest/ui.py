@@ -244,14 +244,23 @@ def choose(request):
     combo = wait_for(f"the list beside {request['label']!r}",
                      lambda: list_beside(window, request["label"]))
     box = combo.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    # One xdotool run moves and clicks in order; "mousemove --sync" to where the pointer
-    # already is waits for a motion that never comes (about 17 s).
-    xdotool("mousemove", str(box.x + 8), str(box.y + box.height // 2), "click", "1")
-    xdotool("key", "ctrl+a")
-    xdotool("type", "--delay", "30", request["item"])
-    xdotool("key", "Tab")
-    wait_for(f"{request['item']!r} chosen", lambda: field_text(combo) == request["item"], 5)
-    return field_text(combo)
+    held = []
+    # A guest starved of processor time may lose a key to a program that has not caught
+    # up yet; the operator would look and type again.
+    for _ in range(3):
+        # One xdotool run moves and clicks in order; "mousemove --sync" to where the pointer
+        # already is waits for a motion that never comes (about 17 s).
+        xdotool("mousemove", str(box.x + 8), str(box.y + box.height // 2), "click", "1")
+        xdotool("key", "ctrl+a")
+        xdotool("type", "--delay", "30", request["item"])
+        xdotool("key", "Tab")
+        try:
+            wait_for(f"{request['item']!r} chosen",
+                     lambda: field_text(combo) == request["item"], 10)
+            return field_text(combo)
+        except RuntimeError:
+            held.append(field_text(combo))
+    raise RuntimeError(f"{request['item']!r} could not be chosen; the field held {held}")
 
 
 def dialog(request):
