@@ -28,6 +28,8 @@ class TLineListBox : public QAbstractScrollArea {
   void Insert(std::string_view bytes);
 
   const LineStore& Store() const { return store_; }
+  // The most the rows may hold (LineStore::SetBudget); an eighth of the machine by default.
+  void SetBudget(std::size_t bytes) { store_.SetBudget(bytes); }
   std::size_t RowCount() const { return store_.RowCount(); }
   QString RowDisplayText(std::size_t row) const;
 

@@ -48,11 +48,21 @@ class LineStore {
   // Lines keep their arrival index for good; a shown row (1 is the newest line) maps to it
   // and back, so that what holds on to a row by its line (the selection, a row's interface
   // for assistive technology) follows it as new lines push it down. The heading, which
-  // has no arrival index, is held as kHeading. HasLine tells whether a line is still kept.
+  // has no arrival index, is held as kHeading, and the note of lines let go, which stays
+  // the last row, as kLetGoNote. HasLine tells whether a line is still kept (the note:
+  // whether there is one).
   static constexpr std::size_t kHeading = static_cast<std::size_t>(-1);
-  std::size_t LineOfRow(std::size_t row) const { return row == 0 ? kHeading : lines_ - row; }
-  std::size_t RowOfLine(std::size_t line) const { return line == kHeading ? 0 : lines_ - line; }
+  static constexpr std::size_t kLetGoNote = static_cast<std::size_t>(-2);
+  std::size_t LineOfRow(std::size_t row) const {
+    if (row == 0) return kHeading;
+    return row > LineCount() ? kLetGoNote : lines_ - row;
+  }
+  std::size_t RowOfLine(std::size_t line) const {
+    if (line == kHeading) return 0;
+    return line == kLetGoNote ? LineCount() + 1 : lines_ - line;
+  }
   bool HasLine(std::size_t line) const {
+    if (line == kLetGoNote) return letGo_ > 0;
     return line == kHeading || (line >= first_ && line < lines_);
   }
 
