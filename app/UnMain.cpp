@@ -1,5 +1,6 @@
 #include "UnMain.h"
 
+#include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,12 +22,14 @@
 #include "UnMaster.h"
 #include "UnSetUp.h"
 #include "lines/LineListBox.h"
+#include "lines/RowStamp.h"
 #include "text/Cp1251.h"
 #include "text/Cp1251Validator.h"
 
 TFrmMain* FrmMain = nullptr;
 
-TFrmMain::TFrmMain(comm::CommApi& api, QWidget* parent) : QWidget(parent) {
+TFrmMain::TFrmMain(comm::CommApi& api, QWidget* parent)
+    : QWidget(parent), wallClock_(&QDateTime::currentMSecsSinceEpoch) {
   setObjectName(QStringLiteral("FrmMain"));
   MakeFixedForm(*this, QStringLiteral("Терминальная программа для модулей Varmo"), 684, 577);
   COMPort = std::make_unique<TSerialPortDriver>(nullptr, api);
@@ -95,6 +98,7 @@ void TFrmMain::CreateControls() {
   LBRec = new TLineListBox(QStringLiteral("ОТВЕТ:"), Splitter1);
   LBRec->setObjectName(QStringLiteral("LBRec"));
   LBRec->setFont(FormFont(true));
+  LBRec->SetCommandList(LBSend);
   Splitter1->setSizes({222, 263});
   Splitter1->handle(1)->setCursor(Qt::SizeVerCursor);
 
@@ -177,8 +181,19 @@ void TFrmMain::BtnSendClick() {
   // (through accessibility): then only the characters the page cannot carry are left out,
   // and the request row shows exactly what went out.
   const std::string command = cp1251::EncodeCarried(EdtSend->text());
-  COMPort->WriteString(command + '\r');
-  LBSend->Insert(command);
+  const std::string line = command + '\r';
+  const auto total = static_cast<std::int32_t>(line.size());
+  // What WriteString does, keeping the count: a failed send answers minus what went out.
+  const std::int32_t sent = COMPort->WriteData(line.data(), total);
+  RowStamp stamp;
+  stamp.Time = wallClock_();
+  if (sent == total) {
+    stamp.Sent = RowStamp::Send::kSent;
+  } else {
+    stamp.Sent = COMPort->DeviceLost() ? RowStamp::Send::kDeviceGone : RowStamp::Send::kTimedOut;
+    stamp.Count = static_cast<std::uint32_t>(sent < 0 ? -sent : sent);
+  }
+  LBSend->Insert(command, stamp.Pack());
 }
 
 void TFrmMain::COMPortReceiveData(TComponent*, const std::uint8_t* DataPtr, std::int32_t DataSize) {
@@ -186,8 +201,10 @@ void TFrmMain::COMPortReceiveData(TComponent*, const std::uint8_t* DataPtr, std:
   for (std::int32_t i = 0; i < DataSize; ++i) {
     if (DataPtr[i] != 13) reply_.push_back(static_cast<char>(DataPtr[i]));
   }
+  RowStamp stamp;
+  stamp.Time = wallClock_();
   COMPort->PurgeBuffers(true, false);
-  LBRec->Insert(reply_);
+  LBRec->Insert(reply_, stamp.Pack());
 }
 
 void TFrmMain::CBPortNumChange() {

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QWidget>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -58,12 +60,17 @@ class TFrmMain : public QWidget {
   void CBSpeedChange();
   void BtnMasterClick();
 
+  // The wall clock that stamps each row, in milliseconds since 1970 (the system's unless
+  // set; tests set their own).
+  void SetWallClock(std::function<std::int64_t()> clock) { wallClock_ = std::move(clock); }
+
  protected:
   void showEvent(QShowEvent* event) override;
 
  private:
   void CreateControls();
 
+  std::function<std::int64_t()> wallClock_;
   std::string reply_;  // reused for every block, so a reply allocates nothing once warm
   bool centred_ = false;
   DeviceLossSign* lossSign_ = nullptr;  // shows an open port whose adapter is gone

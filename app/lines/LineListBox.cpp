@@ -10,12 +10,14 @@
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QToolTip>
 #include <algorithm>
 #include <utility>
 
 #include "lines/LineListAccessible.h"
 #include "lines/LineScrollBar.h"
 #include "lines/RowText.h"
+#include "lines/RowTip.h"
 #include "lines/RowsText.h"
 #include "text/Cp1251.h"
 
@@ -52,8 +54,12 @@ TLineListBox::TLineListBox(const QString& heading, QWidget* parent)
 
 QString TLineListBox::RowDisplayText(std::size_t row) const { return RowText(store_.Row(row)); }
 
-void TLineListBox::Insert(std::string_view bytes) {
-  store_.Insert(bytes);
+QString TLineListBox::RowDescription(std::size_t row) const {
+  return RowTip(store_, row, requests_ != nullptr ? &requests_->Store() : nullptr);
+}
+
+void TLineListBox::Insert(std::string_view bytes, std::uint64_t stamp) {
+  store_.Insert(bytes, stamp);
   widest_ = std::max(widest_, painter_.WidthOf(bytes));
   QScrollBar* bar = verticalScrollBar();
   const int top = bar->value();
@@ -316,6 +322,22 @@ void TLineListBox::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
   const std::size_t row = RowAt(static_cast<int>(event->position().y()));
   if (row < store_.RowCount()) SelectRow(row);
+}
+
+bool TLineListBox::viewportEvent(QEvent* event) {
+  if (event->type() != QEvent::ToolTip) return QAbstractScrollArea::viewportEvent(event);
+  const auto* help = static_cast<QHelpEvent*>(event);
+  const std::size_t row = RowAt(help->pos().y());
+  const QString tip = row < store_.RowCount() ? RowDescription(row) : QString();
+  if (tip.isEmpty()) {
+    QToolTip::hideText();
+    event->ignore();
+  } else {
+    // Kept while the pointer stays on the row.
+    QToolTip::showText(help->globalPos(), tip, viewport(),
+                       QRect(0, RowY(row), viewport()->width(), rowHeight_));
+  }
+  return true;
 }
 
 void TLineListBox::contextMenuEvent(QContextMenuEvent* event) {

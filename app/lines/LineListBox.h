@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,14 +25,19 @@ class TLineListBox : public QAbstractScrollArea {
  public:
   TLineListBox(const QString& heading, QWidget* parent = nullptr);
 
-  // Adds a line at row 1, just below the heading.
-  void Insert(std::string_view bytes);
+  // Adds a line at row 1, just below the heading, with its stamp (RowStamp::Pack).
+  void Insert(std::string_view bytes, std::uint64_t stamp = 0);
 
   const LineStore& Store() const { return store_; }
   // The most the rows may hold (LineStore::SetBudget); an eighth of the machine by default.
   void SetBudget(std::size_t bytes) { store_.SetBudget(bytes); }
   std::size_t RowCount() const { return store_.RowCount(); }
   QString RowDisplayText(std::size_t row) const;
+  // A row's tooltip, also its accessible description (RowTip).
+  QString RowDescription(std::size_t row) const;
+  // The list whose commands this list's rows answer: a reply's tooltip says how long after
+  // the last of them it came.
+  void SetCommandList(const TLineListBox* requests) { requests_ = requests; }
 
   // The selected row as shown now, or nothing.
   std::optional<std::size_t> SelectedRow() const;
@@ -67,6 +73,7 @@ class TLineListBox : public QAbstractScrollArea {
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
+  bool viewportEvent(QEvent* event) override;
 
  private:
   void UpdateFontMetrics();
@@ -92,6 +99,7 @@ class TLineListBox : public QAbstractScrollArea {
   // The selection follows its line, not its row number: rows move down as lines arrive.
   // Held as the line (LineStore::LineOfRow).
   std::optional<std::size_t> selected_;
+  const TLineListBox* requests_ = nullptr;
   QMenu* menu_;
   QAction* copyRow_;
   QAction* copyAll_;

@@ -524,12 +524,13 @@ class LineListBoxTest : public QObject {
     QVERIFY(list.TopRow() > 0u);
   }
 
-  void aRowCostsItsBytesPlusAtMostSixteen() {
+  // Its end offset and its stamp, and the last chunks not yet filled.
+  void aRowCostsItsBytesPlusAtMostTwentyFour() {
     LineStore store("H");
     const std::string row(63, 'x');
     const std::size_t rows = 200000;
     for (std::size_t i = 0; i < rows; ++i) store.Insert(row);
-    QVERIFY(store.BytesReserved() <= rows * (row.size() + 16));
+    QVERIFY(store.BytesReserved() <= rows * (row.size() + 24));
     QCOMPARE(store.Row(1), row);
     QCOMPARE(store.Row(rows), row);
   }
