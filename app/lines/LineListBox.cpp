@@ -16,10 +16,24 @@
 
 #include "lines/LineListAccessible.h"
 #include "lines/LineScrollBar.h"
+#include "lines/RowStamp.h"
 #include "lines/RowText.h"
 #include "lines/RowTip.h"
 #include "lines/RowsText.h"
 #include "text/Cp1251.h"
+
+namespace {
+
+// Between a row's last byte and the sign of a send that did not take it all out.
+constexpr qreal kUnsentGap = 4;
+
+RowPainter::Unsent UnsentOf(std::uint64_t word) {
+  const RowStamp stamp = RowStamp::Unpack(word);
+  if (!stamp.Unsent()) return RowPainter::Unsent::kNone;
+  return stamp.Count == 0 ? RowPainter::Unsent::kNotSent : RowPainter::Unsent::kCutShort;
+}
+
+}  // namespace
 
 TLineListBox::TLineListBox(const QString& heading, QWidget* parent)
     : QAbstractScrollArea(parent),
@@ -60,7 +74,7 @@ QString TLineListBox::RowDescription(std::size_t row) const {
 
 void TLineListBox::Insert(std::string_view bytes, std::uint64_t stamp) {
   store_.Insert(bytes, stamp);
-  widest_ = std::max(widest_, painter_.WidthOf(bytes));
+  widest_ = std::max(widest_, RowWidth(bytes, stamp));
   QScrollBar* bar = verticalScrollBar();
   const int top = bar->value();
   if (top > 0) {
@@ -196,12 +210,19 @@ void TLineListBox::RemakePainter() {
   painter_ = RowPainter(font(), palette(), viewport()->devicePixelRatioF());
 }
 
+qreal TLineListBox::RowWidth(std::string_view bytes, std::uint64_t stamp) const {
+  const RowPainter::Unsent unsent = UnsentOf(stamp);
+  const qreal width = painter_.WidthOf(bytes);
+  return unsent == RowPainter::Unsent::kNone ? width
+                                             : width + kUnsentGap + painter_.UnsentWidth(unsent);
+}
+
 void TLineListBox::UpdateFontMetrics() {
   RemakePainter();
   rowHeight_ = painter_.RowHeight();
   widest_ = 0;  // a new font comes before rows in practice; measuring them all is fine
   for (std::size_t row = 0; row < store_.RowCount(); ++row) {
-    widest_ = std::max(widest_, painter_.WidthOf(store_.Row(row)));
+    widest_ = std::max(widest_, RowWidth(store_.Row(row), store_.Stamp(row)));
   }
   UpdateScrollBars();
   viewport()->update();
@@ -226,6 +247,10 @@ void TLineListBox::paintEvent(QPaintEvent* event) {
     if (isSelected) painter.fillRect(rect, pal.brush(QPalette::Highlight));
     store_.CopyRow(row, rowBytes_);
     painter_.Paint(painter, rect, 2 - scrolled, rowBytes_, isSelected);
+    if (const auto unsent = UnsentOf(store_.Stamp(row)); unsent != RowPainter::Unsent::kNone) {
+      painter_.PaintUnsent(painter, rect, 2 - scrolled + painter_.WidthOf(rowBytes_) + kUnsentGap,
+                           unsent, isSelected);
+    }
     if (isSelected && hasFocus()) {
       painter.setPen(QPen(pal.color(QPalette::HighlightedText), 1, Qt::DotLine));
       painter.drawRect(rect.adjusted(0, 0, -1, -1));

@@ -77,6 +77,8 @@ class TLineListBox : public QAbstractScrollArea {
 
  private:
   void UpdateFontMetrics();
+  // How wide a row is drawn: its bytes, and the sign of a send that did not take it all out.
+  qreal RowWidth(std::string_view bytes, std::uint64_t stamp) const;
   // The painter for the list's font, palette and the viewport's pixel ratio now.
   void RemakePainter();
   // The flush of pending_: shows the rows that came at the top since the last one.

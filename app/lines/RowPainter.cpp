@@ -33,6 +33,13 @@ RowPainter::RowPainter(const QFont& font, const QPalette& palette, qreal deviceP
     const auto b = static_cast<unsigned char>(byte);
     advance_[b] = IsControlByte(b) ? marks_.Width(b) : glyphs_.Of(b).Advance;
   }
+  const std::array<QString, 2> unsentNames = {QStringLiteral("not sent"),
+                                              QStringLiteral("cut short")};
+  for (std::size_t i = 0; i < unsent_.size(); ++i) {
+    unsent_[i] = ControlMarks::DrawNamed(unsentNames[i / 2], font, rowHeight_,
+                                         i % 2 == 0 ? text_.color() : selectedText_.color(),
+                                         devicePixelRatio);
+  }
   for (const QRawFont& raw : glyphs_.Fonts()) {
     runs_.emplace_back();
     runs_.back().setRawFont(raw);
@@ -69,6 +76,19 @@ void RowPainter::Paint(QPainter& painter, const QRect& row, qreal x, std::string
     x += advance_[byte];
   }
   Draw(painter, run);
+}
+
+qreal RowPainter::UnsentWidth(Unsent unsent) const {
+  if (unsent == Unsent::kNone) return 0;
+  const QPixmap& mark = unsent_[unsent == Unsent::kNotSent ? 0 : 2];
+  return mark.width() / mark.devicePixelRatio();
+}
+
+void RowPainter::PaintUnsent(QPainter& painter, const QRect& row, qreal x, Unsent unsent,
+                             bool selected) const {
+  if (unsent == Unsent::kNone) return;
+  const QPixmap& mark = unsent_[(unsent == Unsent::kNotSent ? 0 : 2) + (selected ? 1 : 0)];
+  painter.drawPixmap(QPointF(std::round(x), row.top()), mark);
 }
 
 void RowPainter::Draw(QPainter& painter, Run& run) const {

@@ -30,6 +30,13 @@ class RowPainter {
   const ControlMarks& Marks() const { return marks_; }
   const ByteGlyphs& Glyphs() const { return glyphs_; }
 
+  // The sign after a request row whose send did not take every byte out: "not sent" when
+  // none went, "cut short" when some did. Drawn like the control bytes' marks.
+  enum class Unsent { kNone, kNotSent, kCutShort };
+  qreal UnsentWidth(Unsent unsent) const;
+  void PaintUnsent(QPainter& painter, const QRect& row, qreal x, Unsent unsent,
+                   bool selected) const;
+
   // Paints the bytes in the row's rectangle with the first byte's left edge at x (left of
   // the rectangle when scrolled across); bytes wholly outside the rectangle are skipped.
   void Paint(QPainter& painter, const QRect& row, qreal x, std::string_view bytes,
@@ -49,6 +56,7 @@ class RowPainter {
   std::array<qreal, 256> advance_{};
   ByteGlyphs glyphs_;
   ControlMarks marks_;
+  std::array<QPixmap, 4> unsent_;  // not sent, cut short; each plain and selected
   // One per font of glyphs_, pointed at the glyphs of each run as it is drawn.
   mutable std::vector<QGlyphRun> runs_;
 };

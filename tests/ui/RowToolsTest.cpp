@@ -122,6 +122,44 @@ class RowToolsTest : public MainWindowFixture {
     QCOMPARE(win->LBRec->RowDescription(0), QString());
   }
 
+  // A command that did not (all) go out still gets its row, with its text as typed, and a
+  // sign after the text that a sent command has not.
+  void aCommandThatDidNotGoOutIsMarked() {
+    const auto sendAs = [&](int how) -> QImage {
+      int looks = 0;
+      api->OnStatus = [&] {
+        if (how == 2 && ++looks > 1) api->WriteAccepts = 0;
+      };
+      api->WriteAccepts = how == 2 ? 2 : UINT32_MAX;
+      api->Lost = api->StatusFails = how == 1;
+      Send("$01M");
+      api->OnStatus = nullptr;
+      api->Lost = api->StatusFails = false;
+      QApplication::processEvents();
+      QApplication::processEvents();
+      const int height = win->LBSend->RowHeight();
+      const QImage row = win->LBSend->viewport()
+                             ->grab(QRect(0, height, win->LBSend->viewport()->width(), height))
+                             .toImage();
+      // Right of the text, where a sent row shows nothing.
+      const int textEnd = static_cast<int>(win->LBSend->Painter().WidthOf("$01M")) + 3;
+      return row.copy(textEnd, 0, row.width() - textEnd, row.height());
+    };
+    const QImage sent = sendAs(0);
+    const QImage notSent = sendAs(1);
+    const QImage cutShort = sendAs(2);
+    QCOMPARE(win->LBSend->RowCount(), 4u);
+    for (std::size_t row = 1; row <= 3; ++row) {
+      QCOMPARE(win->LBSend->Store().Row(row), std::string("$01M"));
+    }
+    QImage blank(sent.size(), sent.format());
+    blank.fill(sent.pixel(0, 0));
+    QCOMPARE(sent, blank);
+    QVERIFY(notSent != blank);
+    QVERIFY(cutShort != blank);
+    QVERIFY(notSent != cutShort);
+  }
+
   void theTipShowsTheFirstBytesInHexadecimal() {
     std::string reply;
     for (int i = 0; i < 70; ++i) reply.push_back(static_cast<char>(i * 3 + 14));
