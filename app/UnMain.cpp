@@ -8,6 +8,7 @@
 
 #include "ApplyDialogs.h"
 #include "ComboList.h"
+#include "CommandHistory.h"
 #include "DeviceLossSign.h"
 #include "ErrorBox.h"
 #include "FixedForm.h"
@@ -99,6 +100,7 @@ void TFrmMain::CreateControls() {
   LBRec->setObjectName(QStringLiteral("LBRec"));
   LBRec->setFont(FormFont(true));
   LBRec->SetCommandList(LBSend);
+  new CommandHistory(*EdtSend, *LBSend);  // Up and Down in the command line
   Splitter1->setSizes({222, 263});
   Splitter1->handle(1)->setCursor(Qt::SizeVerCursor);
 
