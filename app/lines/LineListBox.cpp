@@ -16,6 +16,7 @@
 
 #include "lines/LineListAccessible.h"
 #include "lines/LineScrollBar.h"
+#include "lines/RowHex.h"
 #include "lines/RowStamp.h"
 #include "lines/RowText.h"
 #include "lines/RowTip.h"
@@ -41,7 +42,9 @@ TLineListBox::TLineListBox(const QString& heading, QWidget* parent)
       pending_(*this, [this](std::size_t rows, bool stale) { ShowPendingRows(rows, stale); }),
       menu_(new QMenu(this)),
       copyRow_(menu_->addAction(QStringLiteral("Copy"))),
-      copyAll_(menu_->addAction(QStringLiteral("Copy all"))) {
+      copyAll_(menu_->addAction(QStringLiteral("Copy all"))),
+      copyHex_(menu_->addAction(QStringLiteral("Copy as hex"))),
+      hexView_(menu_->addAction(QStringLiteral("Hexadecimal"))) {
   static const bool factoryInstalled = [] {
     QAccessible::installFactory(&LineListAccessible::Factory);
     return true;
@@ -63,10 +66,24 @@ TLineListBox::TLineListBox(const QString& heading, QWidget* parent)
   copyRow_->setShortcutContext(Qt::WidgetShortcut);
   connect(copyRow_, &QAction::triggered, this, &TLineListBox::CopySelectedRow);
   connect(copyAll_, &QAction::triggered, this, &TLineListBox::CopyAllRows);
+  connect(copyHex_, &QAction::triggered, this, &TLineListBox::CopyAllRowsAsHex);
+  hexView_->setCheckable(true);
+  connect(hexView_, &QAction::toggled, this, &TLineListBox::SetHexadecimal);
   UpdateFontMetrics();
 }
 
-QString TLineListBox::RowDisplayText(std::size_t row) const { return RowText(store_.Row(row)); }
+QString TLineListBox::RowDisplayText(std::size_t row) const {
+  if (hex_ && row > 0 && row <= store_.LineCount()) return RowHex(store_.Row(row));
+  return RowText(store_.Row(row));
+}
+
+void TLineListBox::SetHexadecimal(bool on) {
+  if (on == hex_) return;
+  hex_ = on;
+  hexView_->setChecked(on);
+  UpdateScrollBars();
+  viewport()->update();
+}
 
 QString TLineListBox::RowDescription(std::size_t row) const {
   return RowTip(store_, row, requests_ != nullptr ? &requests_->Store() : nullptr);
@@ -75,6 +92,8 @@ QString TLineListBox::RowDescription(std::size_t row) const {
 void TLineListBox::Insert(std::string_view bytes, std::uint64_t stamp) {
   store_.Insert(bytes, stamp);
   widest_ = std::max(widest_, RowWidth(bytes, stamp));
+  longest_ = std::max(longest_, bytes.size());
+  anyUnsent_ = anyUnsent_ || UnsentOf(stamp) != RowPainter::Unsent::kNone;
   QScrollBar* bar = verticalScrollBar();
   const int top = bar->value();
   if (top > 0) {
@@ -180,7 +199,14 @@ std::pair<int, int> TLineListBox::VerticalRange() const {
 
 int TLineListBox::HorizontalMaximum() const {
   // In steps of 32 pixels, so that rows a little wider than the last do not repaint the bar.
-  const int widest = static_cast<int>(std::min<qreal>(widest_, INT32_MAX / 2));
+  qreal drawn = widest_;
+  if (hex_) {
+    // The heading stays text; a sign of an unsent row may follow the longest.
+    const qreal unsent =
+        anyUnsent_ ? kUnsentGap + painter_.UnsentWidth(RowPainter::Unsent::kCutShort) : 0;
+    drawn = std::max(headingWidth_, painter_.HexWidthOf(longest_) + unsent);
+  }
+  const int widest = static_cast<int>(std::min<qreal>(drawn, INT32_MAX / 2));
   const int maximum = std::max(0, widest + 6 - viewport()->width());
   return maximum == 0 ? 0 : (maximum + 31) / 32 * 32;
 }
@@ -221,8 +247,14 @@ void TLineListBox::UpdateFontMetrics() {
   RemakePainter();
   rowHeight_ = painter_.RowHeight();
   widest_ = 0;  // a new font comes before rows in practice; measuring them all is fine
+  longest_ = 0;
+  anyUnsent_ = false;
+  headingWidth_ = painter_.WidthOf(store_.Row(0));
   for (std::size_t row = 0; row < store_.RowCount(); ++row) {
-    widest_ = std::max(widest_, RowWidth(store_.Row(row), store_.Stamp(row)));
+    const std::string bytes = store_.Row(row);
+    widest_ = std::max(widest_, RowWidth(bytes, store_.Stamp(row)));
+    if (row > 0 && row <= store_.LineCount()) longest_ = std::max(longest_, bytes.size());
+    anyUnsent_ = anyUnsent_ || UnsentOf(store_.Stamp(row)) != RowPainter::Unsent::kNone;
   }
   UpdateScrollBars();
   viewport()->update();
@@ -246,10 +278,15 @@ void TLineListBox::paintEvent(QPaintEvent* event) {
     const bool isSelected = selected && *selected == row;
     if (isSelected) painter.fillRect(rect, pal.brush(QPalette::Highlight));
     store_.CopyRow(row, rowBytes_);
-    painter_.Paint(painter, rect, 2 - scrolled, rowBytes_, isSelected);
+    const bool hex = hex_ && row > 0 && row <= store_.LineCount();
+    if (hex) {
+      painter_.PaintHex(painter, rect, 2 - scrolled, rowBytes_, isSelected);
+    } else {
+      painter_.Paint(painter, rect, 2 - scrolled, rowBytes_, isSelected);
+    }
     if (const auto unsent = UnsentOf(store_.Stamp(row)); unsent != RowPainter::Unsent::kNone) {
-      painter_.PaintUnsent(painter, rect, 2 - scrolled + painter_.WidthOf(rowBytes_) + kUnsentGap,
-                           unsent, isSelected);
+      const qreal width = hex ? painter_.HexWidthOf(rowBytes_.size()) : painter_.WidthOf(rowBytes_);
+      painter_.PaintUnsent(painter, rect, 2 - scrolled + width + kUnsentGap, unsent, isSelected);
     }
     if (isSelected && hasFocus()) {
       painter.setPen(QPen(pal.color(QPalette::HighlightedText), 1, Qt::DotLine));
@@ -378,6 +415,10 @@ void TLineListBox::ShowMenu(const QPoint& globalPos) {
   copyAll_->setText(fit == below ? QStringLiteral("Copy all")
                                  : QStringLiteral("Copy all (newest %1 rows)").arg(fit));
   copyAll_->setEnabled(below > 0);
+  const std::size_t fitHex = RowsWithin(store_, kCopyLimit, RowsForm::kHex);
+  copyHex_->setText(fitHex == below ? QStringLiteral("Copy as hex")
+                                    : QStringLiteral("Copy as hex (newest %1 rows)").arg(fitHex));
+  copyHex_->setEnabled(below > 0);
   // Not modal: a second request while it is open (the Menu key also arrives as a context
   // menu event on some platforms) only moves it.
   menu_->popup(globalPos);
@@ -386,10 +427,18 @@ void TLineListBox::ShowMenu(const QPoint& globalPos) {
 void TLineListBox::CopySelectedRow() {
   const auto row = SelectedRow();
   if (!row) return;
-  QGuiApplication::clipboard()->setText(RowClipboardText(store_.Row(*row)));
+  // As shown: in the hexadecimal view a row's digits.
+  const bool hex = hex_ && *row > 0 && *row <= store_.LineCount();
+  const std::string bytes = store_.Row(*row);
+  QGuiApplication::clipboard()->setText(hex ? RowHex(bytes) : RowClipboardText(bytes));
 }
 
 void TLineListBox::CopyAllRows() {
   if (store_.RowCount() < 2) return;
   QGuiApplication::clipboard()->setText(AllRowsText(store_).Text);
+}
+
+void TLineListBox::CopyAllRowsAsHex() {
+  if (store_.RowCount() < 2) return;
+  QGuiApplication::clipboard()->setText(AllRowsText(store_, kCopyLimit, RowsForm::kHex).Text);
 }

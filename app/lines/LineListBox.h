@@ -57,6 +57,17 @@ class TLineListBox : public QAbstractScrollArea {
   // characters), on the clipboard.
   void CopySelectedRow();
   void CopyAllRows();
+  // Every row below the heading in hexadecimal (RowHex), one a line, within the same limit.
+  void CopyAllRowsAsHex();
+
+  // The hexadecimal view: every row's bytes drawn, read and copied as hex digits (the
+  // heading and the note of lines let go stay text). Off by default; the context menu's
+  // "Hexadecimal" switches it.
+  bool Hexadecimal() const { return hex_; }
+  void SetHexadecimal(bool on);
+
+  // The context menu, for the window to add what only it knows.
+  QMenu* ContextMenu() const { return menu_; }
 
   // Brings the scroll bars up to date now. While rows pour in at the top their range
   // catches up with the rows' pixels, and is left behind while the slider would look the
@@ -91,7 +102,11 @@ class TLineListBox : public QAbstractScrollArea {
 
   LineStore store_;
   RowPainter painter_;
-  std::string rowBytes_;  // the row being painted, kept so that painting allocates nothing
+  bool hex_ = false;
+  qreal headingWidth_ = 0;
+  std::size_t longest_ = 0;  // the longest row's bytes, for the hexadecimal view's width
+  bool anyUnsent_ = false;   // a row carries the sign of a send that did not go out
+  std::string rowBytes_;     // the row being painted, kept so that painting allocates nothing
   int rowHeight_ = 13;
   qreal widest_ = 0;     // the widest row's width, for the horizontal bar
   PendingRows pending_;  // rows inserted at the top that the screen does not show yet
@@ -105,4 +120,6 @@ class TLineListBox : public QAbstractScrollArea {
   QMenu* menu_;
   QAction* copyRow_;
   QAction* copyAll_;
+  QAction* copyHex_;
+  QAction* hexView_;
 };

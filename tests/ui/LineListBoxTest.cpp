@@ -586,8 +586,9 @@ class LineListBoxTest : public QObject {
     QTRY_VERIFY(menu->isVisible());
     QStringList items;
     for (QAction* action : menu->actions()) items << action->text();
-    QCOMPARE(items, (QStringList{"Copy", "Copy all"}));  // nothing that edits or removes
-    QVERIFY(!menu->actions()[0]->isEnabled());           // no row selected yet
+    // Nothing that edits or removes.
+    QCOMPARE(items, (QStringList{"Copy", "Copy all", "Copy as hex", "Hexadecimal"}));
+    QVERIFY(!menu->actions()[0]->isEnabled());  // no row selected yet
     menu->actions()[1]->trigger();
     menu->hide();
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Привет\n\nolder\n"));
