@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
 
@@ -101,6 +102,12 @@ void TFrmMain::CreateControls() {
   LBRec->setFont(FormFont(true));
   LBRec->SetCommandList(LBSend);
   new CommandHistory(*EdtSend, *LBSend);  // Up and Down in the command line
+  discardedItem_ = LBRec->ContextMenu()->addAction(QString());
+  connect(LBRec->ContextMenu(), &QMenu::aboutToShow, this, [this] {
+    discardedItem_->setText(discarded_ == 1
+                                ? QStringLiteral("Discarded since ON: 1 byte")
+                                : QStringLiteral("Discarded since ON: %1 bytes").arg(discarded_));
+  });
   Splitter1->setSizes({222, 263});
   Splitter1->handle(1)->setCursor(Qt::SizeVerCursor);
 
@@ -158,7 +165,9 @@ void TFrmMain::BtnPortOnClick() {
   // Text typed into a list that matches no entry was never taken: show what will be used.
   CBPortNum->Normalise();
   CBSpeed->Normalise();
+  const bool wasOpen = COMPort->IsPortOpen();
   if (COMPort->OpenPort()) {
+    if (!wasOpen) discarded_ = 0;
     BtnSend->setEnabled(true);
     CBPortNum->setEnabled(false);
     CBSpeed->setEnabled(false);
@@ -205,7 +214,10 @@ void TFrmMain::COMPortReceiveData(TComponent*, const std::uint8_t* DataPtr, std:
   }
   RowStamp stamp;
   stamp.Time = wallClock_();
-  COMPort->PurgeBuffers(true, false);
+  // What the purge throws away is counted, never dropped unsaid.
+  const std::uint32_t discarded = COMPort->PurgeInputCounted();
+  discarded_ += discarded;
+  stamp.Count = discarded;
   LBRec->Insert(reply_, stamp.Pack());
 }
 

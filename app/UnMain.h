@@ -11,6 +11,7 @@
 #include "SerialDrv.h"
 
 class DeviceLossSign;
+class QAction;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -71,6 +72,10 @@ class TFrmMain : public QWidget {
   void CreateControls();
 
   std::function<std::int64_t()> wallClock_;
+  // Bytes the purges after replies discarded since the port was last switched on, told in
+  // the reply list's context menu.
+  std::uint64_t discarded_ = 0;
+  QAction* discardedItem_ = nullptr;
   std::string reply_;  // reused for every block, so a reply allocates nothing once warm
   bool centred_ = false;
   DeviceLossSign* lossSign_ = nullptr;  // shows an open port whose adapter is gone

@@ -2,6 +2,7 @@
 // on a wall clock of the test's own, in the tooltip and the accessible description.
 #include <QAccessible>
 #include <QLineEdit>
+#include <QMenu>
 #include <QtTest>
 #include <string>
 
@@ -70,6 +71,9 @@ class RowToolsTest : public MainWindowFixture {
     QTest::newRow("an empty command and an empty reply")
         << 5 << "12:03:04.300 · 0 bytes · sent"
         << "12:03:05.300 · 0 bytes · 1000 ms after \"\"";
+    QTest::newRow("bytes discarded by the purge after a reply")
+        << 6 << ""
+        << "12:03:04.512 · 4 bytes · 3 bytes discarded after it\n21 30 31 0A";
   }
   void eachRowSaysWhenItCameAndHowItWent() {
     QFETCH(int, kind);
@@ -106,6 +110,10 @@ class RowToolsTest : public MainWindowFixture {
         Send("");
         now += 788;
         reply.assign(1, '\r');  // GCC 12 wrongly warns (-Wrestrict) at an assigned literal
+        break;
+      case 6:
+        api->ReadLimit = 5;  // the read takes the reply; three bytes wait behind it
+        reply += "XYZ";
         break;
       default:
         if (kind == 0) Send("$01M");
@@ -158,6 +166,27 @@ class RowToolsTest : public MainWindowFixture {
     QVERIFY(notSent != blank);
     QVERIFY(cutShort != blank);
     QVERIFY(notSent != cutShort);
+  }
+
+  // The reply list's menu tells what the purges discarded since the port was switched on.
+  void theMenuCountsTheBytesDiscardedSinceOn() {
+    const auto told = [&] {
+      emit win->LBRec->ContextMenu()->aboutToShow();
+      return win->LBRec->ContextMenu()->actions().constLast()->text();
+    };
+    QCOMPARE(told(), QStringLiteral("Discarded since ON: 0 bytes"));
+    api->ReadLimit = 4;
+    Receive("abcdXY");
+    Receive("abcdefg");
+    Receive("abcd");
+    QCOMPARE(told(), QStringLiteral("Discarded since ON: 5 bytes"));
+    QTest::mouseClick(win->BtnPortOn, Qt::LeftButton);  // already on: still counting
+    QCOMPARE(told(), QStringLiteral("Discarded since ON: 5 bytes"));
+    QTest::mouseClick(win->BtnPortOff, Qt::LeftButton);
+    QTest::mouseClick(win->BtnPortOn, Qt::LeftButton);
+    QCOMPARE(told(), QStringLiteral("Discarded since ON: 0 bytes"));
+    Receive("abcde");
+    QCOMPARE(told(), QStringLiteral("Discarded since ON: 1 byte"));
   }
 
   void theTipShowsTheFirstBytesInHexadecimal() {
