@@ -14,13 +14,16 @@
 #include <algorithm>
 #include <utility>
 
+#include "ErrorBox.h"
 #include "lines/LineListAccessible.h"
 #include "lines/LineScrollBar.h"
 #include "lines/RowHex.h"
+#include "lines/RowSaver.h"
 #include "lines/RowStamp.h"
 #include "lines/RowText.h"
 #include "lines/RowTip.h"
 #include "lines/RowsText.h"
+#include "lines/SaveFileChoice.h"
 #include "text/Cp1251.h"
 
 namespace {
@@ -44,6 +47,7 @@ TLineListBox::TLineListBox(const QString& heading, QWidget* parent)
       copyRow_(menu_->addAction(QStringLiteral("Copy"))),
       copyAll_(menu_->addAction(QStringLiteral("Copy all"))),
       copyHex_(menu_->addAction(QStringLiteral("Copy as hex"))),
+      saveAll_(menu_->addAction(QStringLiteral("Save all…"))),
       hexView_(menu_->addAction(QStringLiteral("Hexadecimal"))) {
   static const bool factoryInstalled = [] {
     QAccessible::installFactory(&LineListAccessible::Factory);
@@ -67,6 +71,7 @@ TLineListBox::TLineListBox(const QString& heading, QWidget* parent)
   connect(copyRow_, &QAction::triggered, this, &TLineListBox::CopySelectedRow);
   connect(copyAll_, &QAction::triggered, this, &TLineListBox::CopyAllRows);
   connect(copyHex_, &QAction::triggered, this, &TLineListBox::CopyAllRowsAsHex);
+  connect(saveAll_, &QAction::triggered, this, &TLineListBox::SaveAllRows);
   hexView_->setCheckable(true);
   connect(hexView_, &QAction::toggled, this, &TLineListBox::SetHexadecimal);
   UpdateFontMetrics();
@@ -419,6 +424,7 @@ void TLineListBox::ShowMenu(const QPoint& globalPos) {
   copyHex_->setText(fitHex == below ? QStringLiteral("Copy as hex")
                                     : QStringLiteral("Copy as hex (newest %1 rows)").arg(fitHex));
   copyHex_->setEnabled(below > 0);
+  saveAll_->setEnabled(saver_ == nullptr);
   // Not modal: a second request while it is open (the Menu key also arrives as a context
   // menu event on some platforms) only moves it.
   menu_->popup(globalPos);
@@ -436,6 +442,27 @@ void TLineListBox::CopySelectedRow() {
 void TLineListBox::CopyAllRows() {
   if (store_.RowCount() < 2) return;
   QGuiApplication::clipboard()->setText(AllRowsText(store_).Text);
+}
+
+void TLineListBox::SaveAllRows() {
+  if (saver_ != nullptr) return;
+  if (const auto choice = ChooseSaveFile(this)) {
+    SaveRowsTo(choice->Path, SaveOptions{hex_, choice->Times});
+  }
+}
+
+RowSaver* TLineListBox::SaveRowsTo(const QString& path, SaveOptions options) {
+  if (saver_ != nullptr) return nullptr;
+  saver_ = new RowSaver(store_, path, options, this);
+  saver_->setParent(this);
+  connect(saver_, &RowSaver::done, this, [this, path](bool saved, const QString& failure) {
+    saver_->deleteLater();
+    saver_ = nullptr;
+    if (!saved) {
+      ShowErrorBox(this, QStringLiteral("The rows were not saved to %1").arg(path), failure);
+    }
+  });
+  return saver_;
 }
 
 void TLineListBox::CopyAllRowsAsHex() {

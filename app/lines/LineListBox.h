@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QPointer>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -14,10 +15,12 @@
 
 #include "lines/LineStore.h"
 #include "lines/PendingRows.h"
+#include "lines/RowFileText.h"
 #include "lines/RowPainter.h"
 
 class QAction;
 class QMenu;
+class RowSaver;
 
 class TLineListBox : public QAbstractScrollArea {
   Q_OBJECT
@@ -65,6 +68,13 @@ class TLineListBox : public QAbstractScrollArea {
   // "Hexadecimal" switches it.
   bool Hexadecimal() const { return hex_; }
   void SetHexadecimal(bool on);
+
+  // "Save all…": asks for a file (ChooseSaveFile), then SaveRowsTo it, as text or, in the
+  // hexadecimal view, as hex.
+  void SaveAllRows();
+  // Writes every row to `path` in the background (RowSaver); a failure, a cancel included,
+  // is told in an error box. Null while another save of this list runs.
+  RowSaver* SaveRowsTo(const QString& path, SaveOptions options);
 
   // The context menu, for the window to add what only it knows.
   QMenu* ContextMenu() const { return menu_; }
@@ -121,5 +131,7 @@ class TLineListBox : public QAbstractScrollArea {
   QAction* copyRow_;
   QAction* copyAll_;
   QAction* copyHex_;
+  QAction* saveAll_;
   QAction* hexView_;
+  QPointer<RowSaver> saver_;
 };

@@ -587,7 +587,7 @@ class LineListBoxTest : public QObject {
     QStringList items;
     for (QAction* action : menu->actions()) items << action->text();
     // Nothing that edits or removes.
-    QCOMPARE(items, (QStringList{"Copy", "Copy all", "Copy as hex", "Hexadecimal"}));
+    QCOMPARE(items, (QStringList{"Copy", "Copy all", "Copy as hex", "Save all…", "Hexadecimal"}));
     QVERIFY(!menu->actions()[0]->isEnabled());  // no row selected yet
     menu->actions()[1]->trigger();
     menu->hide();
