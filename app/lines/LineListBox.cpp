@@ -357,6 +357,16 @@ void TLineListBox::keyPressEvent(QKeyEvent* event) {
     event->accept();
     return;
   }
+  if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::ShiftModifier) {
+    // What the pointer's tooltip tells, for the selected row, from the keyboard.
+    if (const auto selected = SelectedRow(); selected && IsRowInView(*selected)) {
+      const QString tip = RowDescription(*selected);
+      const QPoint at(rowHeight_, RowY(*selected) + rowHeight_);
+      if (!tip.isEmpty()) QToolTip::showText(viewport()->mapToGlobal(at), tip, viewport());
+    }
+    event->accept();
+    return;
+  }
   std::size_t target = current;
   switch (event->key()) {
     case Qt::Key_Up:

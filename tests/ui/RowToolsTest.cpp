@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QLineEdit>
 #include <QMenu>
+#include <QToolTip>
 #include <QtTest>
 #include <string>
 
@@ -187,6 +188,17 @@ class RowToolsTest : public MainWindowFixture {
     QCOMPARE(told(), QStringLiteral("Discarded since ON: 0 bytes"));
     Receive("abcde");
     QCOMPARE(told(), QStringLiteral("Discarded since ON: 1 byte"));
+  }
+
+  // Shift+F1 shows the selected row's tooltip, for who works the list from the keyboard.
+  void shiftF1ShowsTheSelectedRowsTip() {
+    Send("$01M");
+    win->LBSend->setFocus();
+    win->LBSend->SelectRow(1);
+    QTest::keyClick(win->LBSend, Qt::Key_F1, Qt::ShiftModifier);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), win->LBSend->RowDescription(1));
+    QToolTip::hideText();
   }
 
   void theTipShowsTheFirstBytesInHexadecimal() {
