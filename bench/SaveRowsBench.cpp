@@ -72,6 +72,7 @@ int main(int argc, char** argv) {
   qint64 longest = 0;
   Sched lastSched = ReadSched();
   Sched longestSched;
+  qint64 longestEnd = 0;
   long ticks = 0;
   long over100 = 0;
   QTimer ticker;
@@ -83,6 +84,7 @@ int main(int argc, char** argv) {
     const Sched sched = ReadSched();
     if (gap > longest) {
       longest = gap;
+      longestEnd = now;
       longestSched = {sched.Cpu - lastSched.Cpu, sched.Wait - lastSched.Wait};
     }
     lastSched = sched;
@@ -108,17 +110,16 @@ int main(int argc, char** argv) {
   app.exec();
   const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
   const qint64 size = QFile(path).size();
+  const char* what = idle ? "idle" : options.Hex ? "hex" : "text";
   std::printf(
-      "rows %zu, %s%s: %s in %.2f s, %.1f MB; window ticks %ld, longest pause %.1f ms "
-      "(own CPU %.1f ms, waiting for a processor %.1f ms), pauses over 100 ms: %ld\n",
-      rows,
-      idle          ? "idle"
-      : options.Hex ? "hex"
-                    : "text",
-      options.Times ? " with times" : "", saved ? "saved" : qPrintable("failed (" + failure + ")"),
-      seconds, static_cast<double>(size) / 1e6, ticks, static_cast<double>(longest) / 1e6,
-      static_cast<double>(longestSched.Cpu) / 1e6, static_cast<double>(longestSched.Wait) / 1e6,
-      over100);
+      "rows %zu, %s%s: %s in %.2f s, %.1f MB; window ticks %ld; longest pause %.1f ms, "
+      "ending %.2f s in (own CPU %.1f ms, waiting for a processor %.1f ms); "
+      "pauses over 100 ms: %ld\n",
+      rows, what, options.Times ? " with times" : "",
+      saved ? "saved" : qPrintable("failed (" + failure + ")"), seconds,
+      static_cast<double>(size) / 1e6, ticks, static_cast<double>(longest) / 1e6,
+      static_cast<double>(longestEnd) / 1e9, static_cast<double>(longestSched.Cpu) / 1e6,
+      static_cast<double>(longestSched.Wait) / 1e6, over100);
   QFile::remove(path);
   return saved ? 0 : 1;
 }

@@ -4,11 +4,12 @@
 #include <QProgressDialog>
 
 #include "lines/LineStore.h"
+#include "lines/RawRows.h"
 #include "lines/SaveWriter.h"
 
 RowSaver::RowSaver(const LineStore& store, const QString& path, SaveOptions options,
                    QWidget* dialogParent)
-    : store_(store), format_(options), writer_(new SaveWriter(path)) {
+    : store_(store), writer_(new SaveWriter(path, options)) {
   lines_ = total_ = store.LineCount();
   if (lines_ > 0) next_ = store.LineOfRow(1);
   writer_->moveToThread(&thread_);
@@ -57,7 +58,7 @@ void RowSaver::Slice() {
   text.reserve(kSliceBytes + 4096);
   if (!headingDone_) {
     store_.CopyRow(0, rowBytes_);
-    format_.Append(text, rowBytes_, 0, false);
+    raw_rows::Put(text, rowBytes_, 0, false);
     headingDone_ = true;
   }
   QElapsedTimer clock;
@@ -71,7 +72,7 @@ void RowSaver::Slice() {
     }
     const std::size_t row = store_.RowOfLine(next_);
     store_.CopyRow(row, rowBytes_);
-    format_.Append(text, rowBytes_, store_.Stamp(row), true);
+    raw_rows::Put(text, rowBytes_, store_.Stamp(row), true);
     --lines_;
     --next_;
   }
@@ -79,7 +80,7 @@ void RowSaver::Slice() {
     linesDone_ = true;
     if (store_.LetGo() > 0) {
       store_.CopyRow(store_.RowCount() - 1, rowBytes_);
-      format_.Append(text, rowBytes_, 0, false);
+      raw_rows::Put(text, rowBytes_, 0, false);
     }
   }
   ++inFlight_;

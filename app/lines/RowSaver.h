@@ -1,6 +1,7 @@
-// Saving every row of a list to a file while the window goes on: the rows are formatted on
-// the window's thread in slices of a few milliseconds, each handed to a SaveWriter on a
-// thread of its own, and a progress dialog that can cancel shows how far it got. The file
+// Saving every row of a list to a file while the window goes on: the rows are copied out
+// on the window's thread in slices of a millisecond or so, each handed to a SaveWriter on
+// a thread of its own that formats and writes them, and a progress dialog that can cancel
+// shows how far it got. The file
 // holds the rows as they stood when the save began, newest first: the heading, every line
 // then kept, and the note of lines let go, counted as it stands at the end (lines let go
 // meanwhile are missing from the file and counted in the note).
@@ -32,9 +33,9 @@ class RowSaver : public QObject {
   void Cancel();
   bool Finished() const { return finished_; }
 
-  // A slice formats about this many bytes, or stops after this long.
+  // A slice copies about this many bytes, or stops after this long.
   static constexpr std::size_t kSliceBytes = std::size_t{1} << 20;
-  static constexpr qint64 kSliceNanoseconds = 8'000'000;
+  static constexpr qint64 kSliceNanoseconds = 4'000'000;
   // Slices handed to the writer and not yet written; no more are made meanwhile.
   static constexpr int kMostInFlight = 4;
 
@@ -48,7 +49,6 @@ class RowSaver : public QObject {
   void Ended(bool saved, const QString& failure);
 
   const LineStore& store_;
-  RowFileText format_;
   QThread thread_;
   SaveWriter* writer_;  // lives on thread_, deleted when it ends
   QPointer<QProgressDialog> progress_;

@@ -4,7 +4,10 @@
 #include <cerrno>
 #include <cstring>
 
-SaveWriter::SaveWriter(QString path) : path_(std::move(path)) {}
+#include "lines/RawRows.h"
+
+SaveWriter::SaveWriter(QString path, SaveOptions options)
+    : path_(std::move(path)), format_(options) {}
 
 SaveWriter::~SaveWriter() {
   if (file_) file_->cancelWriting();
@@ -24,10 +27,16 @@ bool SaveWriter::Open() {
   return file_ != nullptr;
 }
 
-void SaveWriter::Write(const QByteArray& chunk) {
+void SaveWriter::Write(const QByteArray& rows) {
   if (!Cancelled && Open()) {
+    text_.clear();
+    std::string_view raw(rows.constData(), static_cast<std::size_t>(rows.size()));
+    for (raw_rows::Row row; raw_rows::Take(raw, row);) {
+      format_.Append(text_, row.Bytes, row.Stamp, row.IsLine);
+    }
     errno = 0;
-    if (file_->write(chunk) != chunk.size()) {
+    const auto size = static_cast<qint64>(text_.size());
+    if (file_->write(text_.data(), size) != size) {
       // Qt often says only "Unknown error" here; the system's reason (a full disk, a file
       // too large) is what the operator can act on.
       const int error = errno;

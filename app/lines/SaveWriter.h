@@ -1,6 +1,7 @@
-// The part of saving rows that may block: the file. It lives on a thread of its own and
-// writes beside the chosen name, renaming onto it only when every byte is written and
-// flushed (QSaveFile), so that a failure or a cancel leaves no half-written file there.
+// The part of saving rows that takes time: formatting them and writing the file. It lives
+// on a thread of its own, takes the rows as copied out of the store (RawRows), and writes
+// beside the chosen name, renaming onto it only when every byte is written and flushed
+// (QSaveFile), so that a failure or a cancel leaves no half-written file there.
 #pragma once
 
 #include <QByteArray>
@@ -8,6 +9,9 @@
 #include <QString>
 #include <atomic>
 #include <memory>
+#include <string>
+
+#include "lines/RowFileText.h"
 
 class QSaveFile;
 
@@ -15,14 +19,14 @@ class SaveWriter : public QObject {
   Q_OBJECT
 
  public:
-  explicit SaveWriter(QString path);
+  SaveWriter(QString path, SaveOptions options);
   ~SaveWriter() override;  // an unfinished file is discarded
 
   // Set from any thread: what is queued is no longer written, and Finish discards.
   std::atomic<bool> Cancelled{false};
 
-  // Called on the writer's thread (queued): one piece of the file, in order.
-  void Write(const QByteArray& chunk);
+  // Called on the writer's thread (queued): the next rows of the file (RawRows), in order.
+  void Write(const QByteArray& rows);
   // After the last piece: renames the file onto the chosen name, or discards it.
   void Finish();
 
@@ -37,4 +41,6 @@ class SaveWriter : public QObject {
   QString path_;
   std::unique_ptr<QSaveFile> file_;
   QString failure_;
+  RowFileText format_;
+  std::string text_;  // a piece of the file, kept for the next
 };
