@@ -195,6 +195,20 @@ class SaveRowsTest : public QObject {
     QFile::remove(path);
   }
 
+  // The window closed during a save: the save is given up and leaves nothing behind.
+  void aListGoneDuringASaveLeavesNoFile() {
+    const QString path = PathOf("gone.txt");
+    {
+      TLineListBox list(QStringLiteral("H"));
+      for (int i = 0; i < 500000; ++i) list.Insert("0123456789012345678901234567890123456789");
+      QVERIFY(list.SaveRowsTo(path, SaveOptions{true, false}) != nullptr);
+      QApplication::processEvents();
+    }
+    QApplication::processEvents();
+    QCOMPARE(Files(), QStringList{});
+    QVERIFY(boxes.isEmpty());
+  }
+
   // A file that cannot grow (a full disk, here a file size limit) fails the save: nothing
   // half-written under the name, and an error box says why.
   void aFailingFileLeavesNothingUnderTheName_data() {
