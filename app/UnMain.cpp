@@ -1,12 +1,15 @@
 #include "UnMain.h"
 
+#include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
 
 #include "ApplyDialogs.h"
 #include "ComboList.h"
+#include "CommandHistory.h"
 #include "DeviceLossSign.h"
 #include "ErrorBox.h"
 #include "FixedForm.h"
@@ -21,12 +24,14 @@
 #include "UnMaster.h"
 #include "UnSetUp.h"
 #include "lines/LineListBox.h"
+#include "lines/RowStamp.h"
 #include "text/Cp1251.h"
 #include "text/Cp1251Validator.h"
 
 TFrmMain* FrmMain = nullptr;
 
-TFrmMain::TFrmMain(comm::CommApi& api, QWidget* parent) : QWidget(parent) {
+TFrmMain::TFrmMain(comm::CommApi& api, QWidget* parent)
+    : QWidget(parent), wallClock_(&QDateTime::currentMSecsSinceEpoch) {
   setObjectName(QStringLiteral("FrmMain"));
   MakeFixedForm(*this, QStringLiteral("Терминальная программа для модулей Varmo"), 684, 577);
   COMPort = std::make_unique<TSerialPortDriver>(nullptr, api);
@@ -95,6 +100,14 @@ void TFrmMain::CreateControls() {
   LBRec = new TLineListBox(QStringLiteral("ОТВЕТ:"), Splitter1);
   LBRec->setObjectName(QStringLiteral("LBRec"));
   LBRec->setFont(FormFont(true));
+  LBRec->SetCommandList(LBSend);
+  new CommandHistory(*EdtSend, *LBSend);  // Up and Down in the command line
+  discardedItem_ = LBRec->ContextMenu()->addAction(QString());
+  connect(LBRec->ContextMenu(), &QMenu::aboutToShow, this, [this] {
+    discardedItem_->setText(discarded_ == 1
+                                ? QStringLiteral("Discarded since ON: 1 byte")
+                                : QStringLiteral("Discarded since ON: %1 bytes").arg(discarded_));
+  });
   Splitter1->setSizes({222, 263});
   Splitter1->handle(1)->setCursor(Qt::SizeVerCursor);
 
@@ -152,7 +165,9 @@ void TFrmMain::BtnPortOnClick() {
   // Text typed into a list that matches no entry was never taken: show what will be used.
   CBPortNum->Normalise();
   CBSpeed->Normalise();
+  const bool wasOpen = COMPort->IsPortOpen();
   if (COMPort->OpenPort()) {
+    if (!wasOpen) discarded_ = 0;
     BtnSend->setEnabled(true);
     CBPortNum->setEnabled(false);
     CBSpeed->setEnabled(false);
@@ -177,8 +192,19 @@ void TFrmMain::BtnSendClick() {
   // (through accessibility): then only the characters the page cannot carry are left out,
   // and the request row shows exactly what went out.
   const std::string command = cp1251::EncodeCarried(EdtSend->text());
-  COMPort->WriteString(command + '\r');
-  LBSend->Insert(command);
+  const std::string line = command + '\r';
+  const auto total = static_cast<std::int32_t>(line.size());
+  // What WriteString does, keeping the count: a failed send answers minus what went out.
+  const std::int32_t sent = COMPort->WriteData(line.data(), total);
+  RowStamp stamp;
+  stamp.Time = wallClock_();
+  if (sent == total) {
+    stamp.Sent = RowStamp::Send::kSent;
+  } else {
+    stamp.Sent = COMPort->DeviceLost() ? RowStamp::Send::kDeviceGone : RowStamp::Send::kTimedOut;
+    stamp.Count = static_cast<std::uint32_t>(sent < 0 ? -sent : sent);
+  }
+  LBSend->Insert(command, stamp.Pack());
 }
 
 void TFrmMain::COMPortReceiveData(TComponent*, const std::uint8_t* DataPtr, std::int32_t DataSize) {
@@ -186,8 +212,13 @@ void TFrmMain::COMPortReceiveData(TComponent*, const std::uint8_t* DataPtr, std:
   for (std::int32_t i = 0; i < DataSize; ++i) {
     if (DataPtr[i] != 13) reply_.push_back(static_cast<char>(DataPtr[i]));
   }
-  COMPort->PurgeBuffers(true, false);
-  LBRec->Insert(reply_);
+  RowStamp stamp;
+  stamp.Time = wallClock_();
+  // What the purge throws away is counted, never dropped unsaid.
+  const std::uint32_t discarded = COMPort->PurgeInputCounted();
+  discarded_ += discarded;
+  stamp.Count = discarded;
+  LBRec->Insert(reply_, stamp.Pack());
 }
 
 void TFrmMain::CBPortNumChange() {

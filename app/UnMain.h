@@ -3,12 +3,15 @@
 #pragma once
 
 #include <QWidget>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "SerialDrv.h"
 
 class DeviceLossSign;
+class QAction;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -58,12 +61,21 @@ class TFrmMain : public QWidget {
   void CBSpeedChange();
   void BtnMasterClick();
 
+  // The wall clock that stamps each row, in milliseconds since 1970 (the system's unless
+  // set; tests set their own).
+  void SetWallClock(std::function<std::int64_t()> clock) { wallClock_ = std::move(clock); }
+
  protected:
   void showEvent(QShowEvent* event) override;
 
  private:
   void CreateControls();
 
+  std::function<std::int64_t()> wallClock_;
+  // Bytes the purges after replies discarded since the port was last switched on, told in
+  // the reply list's context menu.
+  std::uint64_t discarded_ = 0;
+  QAction* discardedItem_ = nullptr;
   std::string reply_;  // reused for every block, so a reply allocates nothing once warm
   bool centred_ = false;
   DeviceLossSign* lossSign_ = nullptr;  // shows an open port whose adapter is gone

@@ -1,5 +1,6 @@
 // One insert into a line list plus the repaint it causes, at 1 thousand, 1 million and
-// 10 million rows, of plain text and of text mixed with control bytes (drawn as marks);
+// 10 million rows, of plain text, of text mixed with control bytes (drawn as marks) and
+// in the hexadecimal view;
 // what a row costs in memory; and the painting of a full screen of reply rows.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <tuple>
 
 #include "FakeCommApi.h"
 #include "Fonts.h"
@@ -41,12 +43,13 @@ struct Filled {
   double bytesPerRow = 0;
 };
 
-std::map<std::pair<std::size_t, const std::string*>, Filled> lists;
+std::map<std::tuple<std::size_t, const std::string*, bool>, Filled> lists;
 
-Filled& ListOf(std::size_t rows, const std::string& row = kRow) {
-  Filled& filled = lists[{rows, &row}];
+Filled& ListOf(std::size_t rows, const std::string& row = kRow, bool hex = false) {
+  Filled& filled = lists[{rows, &row, hex}];
   if (!filled.list) {
     filled.list = std::make_unique<TLineListBox>(QStringLiteral("ОТВЕТ:"));
+    filled.list->SetHexadecimal(hex);
     filled.list->setFont(FormFont(true));  // as the main window's lists have it
     filled.list->resize(684, 263);
     filled.list->show();
@@ -75,6 +78,24 @@ void BM_InsertAndRepaint(benchmark::State& state) {
   state.counters["row_bytes"] = static_cast<double>(kRow.size());
 }
 BENCHMARK(BM_InsertAndRepaint)
+    ->Arg(1000)
+    ->Arg(1000000)
+    ->Arg(10000000)
+    ->Iterations(5000)
+    ->Unit(benchmark::kMicrosecond);
+
+// The same in the hexadecimal view: three glyphs' width a byte, as fast as text.
+void BM_InsertAndRepaintHex(benchmark::State& state) {
+  Filled& filled = ListOf(static_cast<std::size_t>(state.range(0)), kRow, true);
+  TLineListBox& list = *filled.list;
+  list.verticalScrollBar()->setValue(0);
+  for (auto _ : state) {
+    list.Insert(kRow);
+    QApplication::processEvents();
+  }
+  state.counters["heap_bytes_per_row"] = filled.bytesPerRow;
+}
+BENCHMARK(BM_InsertAndRepaintHex)
     ->Arg(1000)
     ->Arg(1000000)
     ->Arg(10000000)

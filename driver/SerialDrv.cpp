@@ -82,6 +82,15 @@ void TSerialPortDriver::PurgeBuffers(bool input, bool output) {
   PacketStartTick = kNoTick;
 }
 
+std::uint32_t TSerialPortDriver::PurgeInputCounted() {
+  if (!IsPortOpen()) return 0;
+  DWORD errors = 0;
+  COMSTAT stat;
+  const std::uint32_t held = api_.ClearCommError(PortHandle, &errors, &stat) ? stat.cbInQue : 0;
+  PurgeBuffers(true, false);
+  return held;
+}
+
 std::uint16_t TSerialPortDriver::OutputFreeSpace() {
   if (!IsPortOpen()) return 65535;
   // A failed query leaves no room that a send could rely on.

@@ -74,6 +74,10 @@ class TSerialPortDriver : public TComponent {
   }
   void ApplyLineSettings();
   void PurgeBuffers(bool input, bool output);
+  // Discards the input queue as PurgeBuffers(true, false) does and answers how many bytes
+  // it held just before: one status query more. Bytes that arrive between the query and
+  // the purge are discarded uncounted. 0 on a closed port or when the query fails.
+  std::uint32_t PurgeInputCounted();
   std::uint16_t OutputFreeSpace();
   std::int32_t WriteData(const void* data, std::int32_t count);
   bool WriteString(const std::string& text);

@@ -60,3 +60,11 @@ ControlMarks::ControlMarks(const QFont& rowFont, int rowHeight, const QColor& te
     selected_[b] = DrawMark(name, font, width, rowHeight, selectedText, devicePixelRatio);
   }
 }
+
+QPixmap ControlMarks::DrawNamed(const QString& name, const QFont& rowFont, int rowHeight,
+                                const QColor& ink, qreal devicePixelRatio) {
+  const QFont font = NameFont(rowFont);
+  const int width = static_cast<int>(std::ceil(QFontMetricsF(font).horizontalAdvance(name))) +
+                    2 * (kMargin + kPadding + 1);
+  return DrawMark(name, font, width, rowHeight, ink, devicePixelRatio);
+}

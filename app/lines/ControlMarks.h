@@ -23,6 +23,11 @@ class ControlMarks {
   }
   qreal DevicePixelRatio() const { return devicePixelRatio_; }
 
+  // A mark of the same look holding any name (a row's sign that is no byte), as tall as
+  // the row; its width in the row is the pixmap's width over the pixel ratio.
+  static QPixmap DrawNamed(const QString& name, const QFont& rowFont, int rowHeight,
+                           const QColor& ink, qreal devicePixelRatio);
+
  private:
   std::array<int, 256> widths_{};
   std::array<QPixmap, 256> plain_;

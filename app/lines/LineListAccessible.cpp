@@ -86,6 +86,7 @@ bool LineRowAccessible::isValid() const {
 QWindow* LineRowAccessible::window() const { return list_->window(); }
 
 QString LineRowAccessible::text(QAccessible::Text t) const {
+  if (t == QAccessible::Description) return list_->List()->RowDescription(Row());
   if (t != QAccessible::Name) return {};
   return list_->List()->RowDisplayText(Row());
 }

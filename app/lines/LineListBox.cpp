@@ -10,14 +10,34 @@
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QToolTip>
 #include <algorithm>
 #include <utility>
 
+#include "ErrorBox.h"
 #include "lines/LineListAccessible.h"
 #include "lines/LineScrollBar.h"
+#include "lines/RowHex.h"
+#include "lines/RowSaver.h"
+#include "lines/RowStamp.h"
 #include "lines/RowText.h"
+#include "lines/RowTip.h"
 #include "lines/RowsText.h"
+#include "lines/SaveFileChoice.h"
 #include "text/Cp1251.h"
+
+namespace {
+
+// Between a row's last byte and the sign of a send that did not take it all out.
+constexpr qreal kUnsentGap = 4;
+
+RowPainter::Unsent UnsentOf(std::uint64_t word) {
+  const RowStamp stamp = RowStamp::Unpack(word);
+  if (!stamp.Unsent()) return RowPainter::Unsent::kNone;
+  return stamp.Count == 0 ? RowPainter::Unsent::kNotSent : RowPainter::Unsent::kCutShort;
+}
+
+}  // namespace
 
 TLineListBox::TLineListBox(const QString& heading, QWidget* parent)
     : QAbstractScrollArea(parent),
@@ -25,7 +45,10 @@ TLineListBox::TLineListBox(const QString& heading, QWidget* parent)
       pending_(*this, [this](std::size_t rows, bool stale) { ShowPendingRows(rows, stale); }),
       menu_(new QMenu(this)),
       copyRow_(menu_->addAction(QStringLiteral("Copy"))),
-      copyAll_(menu_->addAction(QStringLiteral("Copy all"))) {
+      copyAll_(menu_->addAction(QStringLiteral("Copy all"))),
+      copyHex_(menu_->addAction(QStringLiteral("Copy as hex"))),
+      saveAll_(menu_->addAction(QStringLiteral("Save all…"))),
+      hexView_(menu_->addAction(QStringLiteral("Hexadecimal"))) {
   static const bool factoryInstalled = [] {
     QAccessible::installFactory(&LineListAccessible::Factory);
     return true;
@@ -47,14 +70,35 @@ TLineListBox::TLineListBox(const QString& heading, QWidget* parent)
   copyRow_->setShortcutContext(Qt::WidgetShortcut);
   connect(copyRow_, &QAction::triggered, this, &TLineListBox::CopySelectedRow);
   connect(copyAll_, &QAction::triggered, this, &TLineListBox::CopyAllRows);
+  connect(copyHex_, &QAction::triggered, this, &TLineListBox::CopyAllRowsAsHex);
+  connect(saveAll_, &QAction::triggered, this, &TLineListBox::SaveAllRows);
+  hexView_->setCheckable(true);
+  connect(hexView_, &QAction::toggled, this, &TLineListBox::SetHexadecimal);
   UpdateFontMetrics();
 }
 
-QString TLineListBox::RowDisplayText(std::size_t row) const { return RowText(store_.Row(row)); }
+QString TLineListBox::RowDisplayText(std::size_t row) const {
+  if (hex_ && row > 0 && row <= store_.LineCount()) return RowHex(store_.Row(row));
+  return RowText(store_.Row(row));
+}
 
-void TLineListBox::Insert(std::string_view bytes) {
-  store_.Insert(bytes);
-  widest_ = std::max(widest_, painter_.WidthOf(bytes));
+void TLineListBox::SetHexadecimal(bool on) {
+  if (on == hex_) return;
+  hex_ = on;
+  hexView_->setChecked(on);
+  UpdateScrollBars();
+  viewport()->update();
+}
+
+QString TLineListBox::RowDescription(std::size_t row) const {
+  return RowTip(store_, row, requests_ != nullptr ? &requests_->Store() : nullptr);
+}
+
+void TLineListBox::Insert(std::string_view bytes, std::uint64_t stamp) {
+  store_.Insert(bytes, stamp);
+  widest_ = std::max(widest_, RowWidth(bytes, stamp));
+  longest_ = std::max(longest_, bytes.size());
+  anyUnsent_ = anyUnsent_ || UnsentOf(stamp) != RowPainter::Unsent::kNone;
   QScrollBar* bar = verticalScrollBar();
   const int top = bar->value();
   if (top > 0) {
@@ -160,7 +204,14 @@ std::pair<int, int> TLineListBox::VerticalRange() const {
 
 int TLineListBox::HorizontalMaximum() const {
   // In steps of 32 pixels, so that rows a little wider than the last do not repaint the bar.
-  const int widest = static_cast<int>(std::min<qreal>(widest_, INT32_MAX / 2));
+  qreal drawn = widest_;
+  if (hex_) {
+    // The heading stays text; a sign of an unsent row may follow the longest.
+    const qreal unsent =
+        anyUnsent_ ? kUnsentGap + painter_.UnsentWidth(RowPainter::Unsent::kCutShort) : 0;
+    drawn = std::max(headingWidth_, painter_.HexWidthOf(longest_) + unsent);
+  }
+  const int widest = static_cast<int>(std::min<qreal>(drawn, INT32_MAX / 2));
   const int maximum = std::max(0, widest + 6 - viewport()->width());
   return maximum == 0 ? 0 : (maximum + 31) / 32 * 32;
 }
@@ -190,12 +241,25 @@ void TLineListBox::RemakePainter() {
   painter_ = RowPainter(font(), palette(), viewport()->devicePixelRatioF());
 }
 
+qreal TLineListBox::RowWidth(std::string_view bytes, std::uint64_t stamp) const {
+  const RowPainter::Unsent unsent = UnsentOf(stamp);
+  const qreal width = painter_.WidthOf(bytes);
+  return unsent == RowPainter::Unsent::kNone ? width
+                                             : width + kUnsentGap + painter_.UnsentWidth(unsent);
+}
+
 void TLineListBox::UpdateFontMetrics() {
   RemakePainter();
   rowHeight_ = painter_.RowHeight();
   widest_ = 0;  // a new font comes before rows in practice; measuring them all is fine
+  longest_ = 0;
+  anyUnsent_ = false;
+  headingWidth_ = painter_.WidthOf(store_.Row(0));
   for (std::size_t row = 0; row < store_.RowCount(); ++row) {
-    widest_ = std::max(widest_, painter_.WidthOf(store_.Row(row)));
+    const std::string bytes = store_.Row(row);
+    widest_ = std::max(widest_, RowWidth(bytes, store_.Stamp(row)));
+    if (row > 0 && row <= store_.LineCount()) longest_ = std::max(longest_, bytes.size());
+    anyUnsent_ = anyUnsent_ || UnsentOf(store_.Stamp(row)) != RowPainter::Unsent::kNone;
   }
   UpdateScrollBars();
   viewport()->update();
@@ -219,7 +283,16 @@ void TLineListBox::paintEvent(QPaintEvent* event) {
     const bool isSelected = selected && *selected == row;
     if (isSelected) painter.fillRect(rect, pal.brush(QPalette::Highlight));
     store_.CopyRow(row, rowBytes_);
-    painter_.Paint(painter, rect, 2 - scrolled, rowBytes_, isSelected);
+    const bool hex = hex_ && row > 0 && row <= store_.LineCount();
+    if (hex) {
+      painter_.PaintHex(painter, rect, 2 - scrolled, rowBytes_, isSelected);
+    } else {
+      painter_.Paint(painter, rect, 2 - scrolled, rowBytes_, isSelected);
+    }
+    if (const auto unsent = UnsentOf(store_.Stamp(row)); unsent != RowPainter::Unsent::kNone) {
+      const qreal width = hex ? painter_.HexWidthOf(rowBytes_.size()) : painter_.WidthOf(rowBytes_);
+      painter_.PaintUnsent(painter, rect, 2 - scrolled + width + kUnsentGap, unsent, isSelected);
+    }
     if (isSelected && hasFocus()) {
       painter.setPen(QPen(pal.color(QPalette::HighlightedText), 1, Qt::DotLine));
       painter.drawRect(rect.adjusted(0, 0, -1, -1));
@@ -284,6 +357,16 @@ void TLineListBox::keyPressEvent(QKeyEvent* event) {
     event->accept();
     return;
   }
+  if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::ShiftModifier) {
+    // What the pointer's tooltip tells, for the selected row, from the keyboard.
+    if (const auto selected = SelectedRow(); selected && IsRowInView(*selected)) {
+      const QString tip = RowDescription(*selected);
+      const QPoint at(rowHeight_, RowY(*selected) + rowHeight_);
+      if (!tip.isEmpty()) QToolTip::showText(viewport()->mapToGlobal(at), tip, viewport());
+    }
+    event->accept();
+    return;
+  }
   std::size_t target = current;
   switch (event->key()) {
     case Qt::Key_Up:
@@ -318,6 +401,22 @@ void TLineListBox::mousePressEvent(QMouseEvent* event) {
   if (row < store_.RowCount()) SelectRow(row);
 }
 
+bool TLineListBox::viewportEvent(QEvent* event) {
+  if (event->type() != QEvent::ToolTip) return QAbstractScrollArea::viewportEvent(event);
+  const auto* help = static_cast<QHelpEvent*>(event);
+  const std::size_t row = RowAt(help->pos().y());
+  const QString tip = row < store_.RowCount() ? RowDescription(row) : QString();
+  if (tip.isEmpty()) {
+    QToolTip::hideText();
+    event->ignore();
+  } else {
+    // Kept while the pointer stays on the row.
+    QToolTip::showText(help->globalPos(), tip, viewport(),
+                       QRect(0, RowY(row), viewport()->width(), rowHeight_));
+  }
+  return true;
+}
+
 void TLineListBox::contextMenuEvent(QContextMenuEvent* event) {
   ShowMenu(event->globalPos());
   event->accept();
@@ -331,6 +430,11 @@ void TLineListBox::ShowMenu(const QPoint& globalPos) {
   copyAll_->setText(fit == below ? QStringLiteral("Copy all")
                                  : QStringLiteral("Copy all (newest %1 rows)").arg(fit));
   copyAll_->setEnabled(below > 0);
+  const std::size_t fitHex = RowsWithin(store_, kCopyLimit, RowsForm::kHex);
+  copyHex_->setText(fitHex == below ? QStringLiteral("Copy as hex")
+                                    : QStringLiteral("Copy as hex (newest %1 rows)").arg(fitHex));
+  copyHex_->setEnabled(below > 0);
+  saveAll_->setEnabled(saver_ == nullptr);
   // Not modal: a second request while it is open (the Menu key also arrives as a context
   // menu event on some platforms) only moves it.
   menu_->popup(globalPos);
@@ -339,10 +443,39 @@ void TLineListBox::ShowMenu(const QPoint& globalPos) {
 void TLineListBox::CopySelectedRow() {
   const auto row = SelectedRow();
   if (!row) return;
-  QGuiApplication::clipboard()->setText(RowClipboardText(store_.Row(*row)));
+  // As shown: in the hexadecimal view a row's digits.
+  const bool hex = hex_ && *row > 0 && *row <= store_.LineCount();
+  const std::string bytes = store_.Row(*row);
+  QGuiApplication::clipboard()->setText(hex ? RowHex(bytes) : RowClipboardText(bytes));
 }
 
 void TLineListBox::CopyAllRows() {
   if (store_.RowCount() < 2) return;
   QGuiApplication::clipboard()->setText(AllRowsText(store_).Text);
+}
+
+void TLineListBox::SaveAllRows() {
+  if (saver_ != nullptr) return;
+  if (const auto choice = ChooseSaveFile(this)) {
+    SaveRowsTo(choice->Path, SaveOptions{hex_, choice->Times});
+  }
+}
+
+RowSaver* TLineListBox::SaveRowsTo(const QString& path, SaveOptions options) {
+  if (saver_ != nullptr) return nullptr;
+  saver_ = new RowSaver(store_, path, options, this);
+  saver_->setParent(this);
+  connect(saver_, &RowSaver::done, this, [this, path](bool saved, const QString& failure) {
+    saver_->deleteLater();
+    saver_ = nullptr;
+    if (!saved) {
+      ShowErrorBox(this, QStringLiteral("The rows were not saved to %1").arg(path), failure);
+    }
+  });
+  return saver_;
+}
+
+void TLineListBox::CopyAllRowsAsHex() {
+  if (store_.RowCount() < 2) return;
+  QGuiApplication::clipboard()->setText(AllRowsText(store_, kCopyLimit, RowsForm::kHex).Text);
 }

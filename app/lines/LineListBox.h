@@ -6,6 +6,8 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QPointer>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,10 +15,12 @@
 
 #include "lines/LineStore.h"
 #include "lines/PendingRows.h"
+#include "lines/RowFileText.h"
 #include "lines/RowPainter.h"
 
 class QAction;
 class QMenu;
+class RowSaver;
 
 class TLineListBox : public QAbstractScrollArea {
   Q_OBJECT
@@ -24,12 +28,19 @@ class TLineListBox : public QAbstractScrollArea {
  public:
   TLineListBox(const QString& heading, QWidget* parent = nullptr);
 
-  // Adds a line at row 1, just below the heading.
-  void Insert(std::string_view bytes);
+  // Adds a line at row 1, just below the heading, with its stamp (RowStamp::Pack).
+  void Insert(std::string_view bytes, std::uint64_t stamp = 0);
 
   const LineStore& Store() const { return store_; }
+  // The most the rows may hold (LineStore::SetBudget); an eighth of the machine by default.
+  void SetBudget(std::size_t bytes) { store_.SetBudget(bytes); }
   std::size_t RowCount() const { return store_.RowCount(); }
   QString RowDisplayText(std::size_t row) const;
+  // A row's tooltip, also its accessible description (RowTip).
+  QString RowDescription(std::size_t row) const;
+  // The list whose commands this list's rows answer: a reply's tooltip says how long after
+  // the last of them it came.
+  void SetCommandList(const TLineListBox* requests) { requests_ = requests; }
 
   // The selected row as shown now, or nothing.
   std::optional<std::size_t> SelectedRow() const;
@@ -49,6 +60,24 @@ class TLineListBox : public QAbstractScrollArea {
   // characters), on the clipboard.
   void CopySelectedRow();
   void CopyAllRows();
+  // Every row below the heading in hexadecimal (RowHex), one a line, within the same limit.
+  void CopyAllRowsAsHex();
+
+  // The hexadecimal view: every row's bytes drawn, read and copied as hex digits (the
+  // heading and the note of lines let go stay text). Off by default; the context menu's
+  // "Hexadecimal" switches it.
+  bool Hexadecimal() const { return hex_; }
+  void SetHexadecimal(bool on);
+
+  // "Save all…": asks for a file (ChooseSaveFile), then SaveRowsTo it, as text or, in the
+  // hexadecimal view, as hex.
+  void SaveAllRows();
+  // Writes every row to `path` in the background (RowSaver); a failure, a cancel included,
+  // is told in an error box. Null while another save of this list runs.
+  RowSaver* SaveRowsTo(const QString& path, SaveOptions options);
+
+  // The context menu, for the window to add what only it knows.
+  QMenu* ContextMenu() const { return menu_; }
 
   // Brings the scroll bars up to date now. While rows pour in at the top their range
   // catches up with the rows' pixels, and is left behind while the slider would look the
@@ -65,9 +94,12 @@ class TLineListBox : public QAbstractScrollArea {
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
+  bool viewportEvent(QEvent* event) override;
 
  private:
   void UpdateFontMetrics();
+  // How wide a row is drawn: its bytes, and the sign of a send that did not take it all out.
+  qreal RowWidth(std::string_view bytes, std::uint64_t stamp) const;
   // The painter for the list's font, palette and the viewport's pixel ratio now.
   void RemakePainter();
   // The flush of pending_: shows the rows that came at the top since the last one.
@@ -80,7 +112,11 @@ class TLineListBox : public QAbstractScrollArea {
 
   LineStore store_;
   RowPainter painter_;
-  std::string rowBytes_;  // the row being painted, kept so that painting allocates nothing
+  bool hex_ = false;
+  qreal headingWidth_ = 0;
+  std::size_t longest_ = 0;  // the longest row's bytes, for the hexadecimal view's width
+  bool anyUnsent_ = false;   // a row carries the sign of a send that did not go out
+  std::string rowBytes_;     // the row being painted, kept so that painting allocates nothing
   int rowHeight_ = 13;
   qreal widest_ = 0;     // the widest row's width, for the horizontal bar
   PendingRows pending_;  // rows inserted at the top that the screen does not show yet
@@ -90,7 +126,12 @@ class TLineListBox : public QAbstractScrollArea {
   // The selection follows its line, not its row number: rows move down as lines arrive.
   // Held as the line (LineStore::LineOfRow).
   std::optional<std::size_t> selected_;
+  const TLineListBox* requests_ = nullptr;
   QMenu* menu_;
   QAction* copyRow_;
   QAction* copyAll_;
+  QAction* copyHex_;
+  QAction* saveAll_;
+  QAction* hexView_;
+  QPointer<RowSaver> saver_;
 };

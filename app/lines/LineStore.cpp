@@ -17,15 +17,18 @@ std::size_t LineStore::DefaultBudget() {
 
 void LineStore::SetBudget(std::size_t bytes) { budget_ = std::max(bytes, kSmallestBudget); }
 
-std::uint64_t LineStore::EndOf(std::size_t line) const {
+const LineStore::Entry& LineStore::EntryOf(std::size_t line) const {
+  static_assert(sizeof(Entry) == kEntryBytes);
   return ends_[line / kOffsetChunk - endsFirstChunk_][line % kOffsetChunk];
 }
+
+std::uint64_t LineStore::EndOf(std::size_t line) const { return EntryOf(line).End; }
 
 std::uint64_t LineStore::BeginOf(std::size_t line) const {
   return line == first_ ? firstBegin_ : EndOf(line - 1);
 }
 
-void LineStore::Append(std::string_view bytes) {
+void LineStore::Append(std::string_view bytes, std::uint64_t stamp) {
   // Every chunk is allocated before anything changes, so a failed allocation leaves the
   // store as it was (a chunk already added stays for the next line).
   const std::uint64_t end = used_ + bytes.size();
@@ -33,7 +36,7 @@ void LineStore::Append(std::string_view bytes) {
     arena_.push_back(std::make_unique_for_overwrite<char[]>(kArenaChunk));
   }
   if (lines_ / kOffsetChunk == endsFirstChunk_ + ends_.size()) {
-    ends_.push_back(std::make_unique_for_overwrite<std::uint64_t[]>(kOffsetChunk));
+    ends_.push_back(std::make_unique_for_overwrite<Entry[]>(kOffsetChunk));
   }
   // A line may run across chunks: no space is wasted at a chunk's end.
   while (!bytes.empty()) {
@@ -43,7 +46,7 @@ void LineStore::Append(std::string_view bytes) {
     used_ += n;
     bytes.remove_prefix(n);
   }
-  ends_[lines_ / kOffsetChunk - endsFirstChunk_][lines_ % kOffsetChunk] = used_;
+  ends_[lines_ / kOffsetChunk - endsFirstChunk_][lines_ % kOffsetChunk] = {used_, stamp};
   ++lines_;
 }
 
@@ -53,7 +56,7 @@ void LineStore::MakeRoomFor(std::size_t bytes) {
       used_ + bytes > arenaEnd ? (used_ + bytes - arenaEnd + kArenaChunk - 1) / kArenaChunk : 0;
   const bool newOffsets = lines_ / kOffsetChunk == endsFirstChunk_ + ends_.size();
   const std::size_t extra = static_cast<std::size_t>(newArena) * kArenaChunk +
-                            (newOffsets ? kOffsetChunk * sizeof(std::uint64_t) : 0);
+                            (newOffsets ? kOffsetChunk * kEntryBytes : 0);
   while (BytesReserved() + extra > budget_ && first_ < lines_) LetGoOldest();
 }
 
@@ -94,11 +97,11 @@ void LineStore::LetGoUpTo(std::size_t line) {
   }
 }
 
-bool LineStore::Insert(std::string_view bytes) {
+bool LineStore::Insert(std::string_view bytes, std::uint64_t stamp) {
   MakeRoomFor(bytes.size());
   for (;;) {
     try {
-      Append(bytes);
+      Append(bytes, stamp);
       return true;
     } catch (const std::bad_alloc&) {
       // Memory ran out below the budget: older lines go first, then this one.
@@ -145,6 +148,10 @@ void LineStore::CopyRow(std::size_t row, std::string& bytes) const {
   }
 }
 
+std::uint64_t LineStore::Stamp(std::size_t row) const {
+  return row == 0 || row > LineCount() ? 0 : EntryOf(LineOfRow(row)).Stamp;
+}
+
 std::size_t LineStore::BytesReserved() const {
-  return arena_.size() * kArenaChunk + ends_.size() * kOffsetChunk * sizeof(std::uint64_t);
+  return arena_.size() * kArenaChunk + ends_.size() * kOffsetChunk * kEntryBytes;
 }

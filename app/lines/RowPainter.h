@@ -30,6 +30,20 @@ class RowPainter {
   const ControlMarks& Marks() const { return marks_; }
   const ByteGlyphs& Glyphs() const { return glyphs_; }
 
+  // The hexadecimal view: each byte as two upper-case digits, each digit centred in a cell
+  // as wide as the widest digit, and a space between bytes; as fast to draw as text.
+  qreal HexAdvance() const { return hexByte_; }  // a byte, its space included
+  qreal HexWidthOf(std::size_t bytes) const { return bytes == 0 ? 0 : bytes * hexByte_ - hexGap_; }
+  void PaintHex(QPainter& painter, const QRect& row, qreal x, std::string_view bytes,
+                bool selected) const;
+
+  // The sign after a request row whose send did not take every byte out: "not sent" when
+  // none went, "cut short" when some did. Drawn like the control bytes' marks.
+  enum class Unsent { kNone, kNotSent, kCutShort };
+  qreal UnsentWidth(Unsent unsent) const;
+  void PaintUnsent(QPainter& painter, const QRect& row, qreal x, Unsent unsent,
+                   bool selected) const;
+
   // Paints the bytes in the row's rectangle with the first byte's left edge at x (left of
   // the rectangle when scrolled across); bytes wholly outside the rectangle are skipped.
   void Paint(QPainter& painter, const QRect& row, qreal x, std::string_view bytes,
@@ -47,8 +61,12 @@ class RowPainter {
   QPen text_;
   QPen selectedText_;
   std::array<qreal, 256> advance_{};
+  qreal hexCell_ = 0;
+  qreal hexGap_ = 0;
+  qreal hexByte_ = 0;
   ByteGlyphs glyphs_;
   ControlMarks marks_;
+  std::array<QPixmap, 4> unsent_;  // not sent, cut short; each plain and selected
   // One per font of glyphs_, pointed at the glyphs of each run as it is drawn.
   mutable std::vector<QGlyphRun> runs_;
 };

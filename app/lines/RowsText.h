@@ -1,4 +1,5 @@
-// What copying every row puts on the clipboard: each row's RowClipboardText, newest first.
+// What copying every row puts on the clipboard: each row's RowClipboardText, or its
+// RowHex, newest first.
 #pragma once
 
 #include <QString>
@@ -11,6 +12,8 @@ class LineStore;
 // window: the newest rows that fit are taken whole.
 inline constexpr std::size_t kCopyLimit = std::size_t{16} << 20;
 
+enum class RowsForm { kText, kHex };
+
 struct RowsText {
   QString Text;
   std::size_t Rows = 0;  // rows taken, the newest first
@@ -19,7 +22,9 @@ struct RowsText {
 
 // The rows below the heading as shown, newest first and oldest last, each ended by a line
 // feed, as many whole rows as fit in `limit` characters.
-RowsText AllRowsText(const LineStore& store, std::size_t limit = kCopyLimit);
+RowsText AllRowsText(const LineStore& store, std::size_t limit = kCopyLimit,
+                     RowsForm form = RowsForm::kText);
 
 // How many rows AllRowsText would take, without making the text.
-std::size_t RowsWithin(const LineStore& store, std::size_t limit = kCopyLimit);
+std::size_t RowsWithin(const LineStore& store, std::size_t limit = kCopyLimit,
+                       RowsForm form = RowsForm::kText);

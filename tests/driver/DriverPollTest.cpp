@@ -154,3 +154,47 @@ TEST_F(DriverTest, APortClosedInsideTheReceiveHandlerIsNotAskedAboutItsDevice) {
   EXPECT_FALSE(drv->IsPortOpen());
   EXPECT_EQ(told, 0);
 }
+
+// What the purge after a block throws away is counted with one status query, made only
+// when a block came: an idle tick asks nothing more.
+TEST_F(DriverTest, ThePurgeAfterABlockCountsWhatItDiscards) {
+  struct Case {
+    const char* what;
+    std::uint32_t readLimit;  // bytes a read takes; the rest stays queued
+    std::size_t arriving;
+    bool statusFails;  // in the purge's query
+    std::uint32_t counted;
+  };
+  const Case cases[] = {
+      {"all read: nothing discarded", UINT32_MAX, 100, false, 0},
+      {"a short read leaves the rest", 60, 100, false, 40},
+      {"more than one read buffer", UINT32_MAX, 3000, false, 952},
+      {"a failed query counts nothing but still purges", 60, 100, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::uint32_t> counts;
+    drv->SetOnReceiveData([&](TComponent*, const std::uint8_t*, std::int32_t) {
+      api.StatusFails = c.statusFails;
+      counts.push_back(drv->PurgeInputCounted());
+      api.StatusFails = false;
+    });
+    Open();
+    api.ReadLimit = c.readLimit;
+    api.Arrive(c.arriving, 'd');
+    api.Tick();
+    EXPECT_EQ(counts, std::vector<std::uint32_t>{c.counted});
+    EXPECT_TRUE(api.Input.empty());
+    EXPECT_EQ(api.Names(), (std::vector<std::string>{"ClearCommError", "ReadFile", "ClearCommError",
+                                                     "PurgeComm"}));
+    api.Calls.clear();
+    api.Tick();  // idle: the tick's own query and read only
+    EXPECT_EQ(api.Names(), (std::vector<std::string>{"ClearCommError", "ReadFile"}));
+    EXPECT_EQ(counts.size(), 1u);
+    drv->ClosePort();
+    api.ReadLimit = UINT32_MAX;
+  }
+  api.Calls.clear();
+  EXPECT_EQ(drv->PurgeInputCounted(), 0u);  // closed: nothing asked
+  EXPECT_TRUE(api.Calls.empty());
+}

@@ -1,8 +1,12 @@
 // The terminal's real window, driver and termios layer against the simulated module on a
 // pseudo-terminal.
+#include <QClipboard>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
 
@@ -21,6 +25,7 @@
 #include "UnSetUp.h"
 #include "UpDown.h"
 #include "lines/LineListBox.h"
+#include "lines/SaveFileChoice.h"
 #include "qt/SystemCommApi.h"
 
 class TerminalEndToEndTest : public QObject {
@@ -83,6 +88,57 @@ class TerminalEndToEndTest : public QObject {
     QCOMPARE(win->LBSend->Store().Row(1), std::string("$01M"));
     QTRY_COMPARE(win->LBRec->RowCount(), 2u);
     QCOMPARE(win->LBRec->Store().Row(1), std::string("$01M\n"));
+  }
+
+  // The lists' tools on a real exchange: the reply's tooltip names the command it came
+  // after, Copy as hex gives its bytes, Save all writes both lists.
+  void theRepliesToolsOnARealExchange() {
+    Start();
+    On();
+    Send(QStringLiteral("$01M"));
+    QTRY_COMPARE(win->LBRec->RowCount(), 2u);
+    QVERIFY2(QRegularExpression(
+                 QStringLiteral("^\\d\\d:\\d\\d:\\d\\d\\.\\d{3} · 5 bytes · \\d+ ms after "
+                                "\"\\$01M\"\n24 30 31 4D 0A$"))
+                 .match(win->LBRec->RowDescription(1))
+                 .hasMatch(),
+             qPrintable(win->LBRec->RowDescription(1)));
+    QVERIFY(win->LBSend->RowDescription(1).contains(QStringLiteral("4 bytes · sent")));
+
+    QAction* copyHex = nullptr;
+    for (QAction* action : win->LBRec->ContextMenu()->actions()) {
+      if (action->text() == QStringLiteral("Copy as hex")) copyHex = action;
+    }
+    QVERIFY(copyHex != nullptr);
+    copyHex->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("24 30 31 4D 0A\n"));
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString replies = dir.filePath(QStringLiteral("replies.txt"));
+    SetSaveFileChoiceHook([&] { return SaveFileChoice{replies, false}; });
+    win->LBRec->SaveAllRows();
+    SetSaveFileChoiceHook(nullptr);
+    QFile saved(replies);
+    QTRY_VERIFY(saved.exists());
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(saved.readAll()), QStringLiteral("ОТВЕТ:\n$01M\n\n"));
+
+    const QString requests = dir.filePath(QStringLiteral("requests.txt"));
+    SetSaveFileChoiceHook([&] { return SaveFileChoice{requests, true}; });
+    win->LBSend->SetHexadecimal(true);
+    win->LBSend->SaveAllRows();
+    SetSaveFileChoiceHook(nullptr);
+    QFile hex(requests);
+    QTRY_VERIFY(hex.exists());
+    QVERIFY(hex.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(hex.readAll());
+    QVERIFY2(QRegularExpression(
+                 QStringLiteral("^ЗАПРОС:\n\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3} "
+                                "24 30 31 4D\n$"))
+                 .match(text)
+                 .hasMatch(),
+             qPrintable(text));
   }
 
   void aReplySplitOverTwoTicksGivesTwoRowsTheLaterAbove() {

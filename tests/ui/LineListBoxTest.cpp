@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QtTest>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "Fonts.h"
@@ -471,6 +472,46 @@ class LineListBoxTest : public QObject {
     QCOMPARE(*list.SelectedRow(), 2u);
   }
 
+  // The last row of a list that reached its budget says how many lines went. It is a row
+  // like any other: the keys reach it and leave it, it is copied, and it is read.
+  void theNoteOfLinesLetGoIsARowLikeAnyOther() {
+    TLineListBox list(QStringLiteral("H"));
+    list.SetBudget(0);  // the smallest
+    list.resize(300, 10 * list.RowHeight() + 4);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    const std::string row(1000, 'r');
+    while (list.Store().LetGo() == 0) list.Insert(row);
+    const std::size_t last = list.RowCount() - 1;
+    const QString note =
+        QStringLiteral("[%1 rows were let go to stay within memory]").arg(list.Store().LetGo());
+    QClipboard* clipboard = QGuiApplication::clipboard();
+
+    QTest::keyClick(&list, Qt::Key_End);
+    QCOMPARE(list.SelectedRow(), std::optional<std::size_t>(last));
+    clipboard->clear();
+    QTest::keyClick(&list, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(clipboard->text(), note);
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&list);
+    QCOMPARE(iface->childCount(), static_cast<int>(last + 1));
+    QAccessibleInterface* child = iface->child(static_cast<int>(last));
+    QVERIFY(child != nullptr);
+    QVERIFY(child->isValid());
+    QCOMPARE(child->text(QAccessible::Name), note);
+    QVERIFY(child->state().selected);
+    QCOMPARE(iface->indexOfChild(child), static_cast<int>(last));
+
+    // New lines push rows down and let more go: the note stays selected as the last row.
+    for (int i = 0; i < 2000; ++i) list.Insert(row);
+    QCOMPARE(list.SelectedRow(), std::optional<std::size_t>(list.RowCount() - 1));
+    QTest::keyClick(&list, Qt::Key_Up);
+    QCOMPARE(list.SelectedRow(), std::optional<std::size_t>(list.RowCount() - 2));
+    QTest::keyClick(&list, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(clipboard->text(), QString::fromStdString(row));
+    QTest::keyClick(&list, Qt::Key_Down);
+    QCOMPARE(list.SelectedRow(), std::optional<std::size_t>(list.RowCount() - 1));
+  }
+
   void theMouseWheelScrolls() {
     TLineListBox list(QStringLiteral("H"));
     list.resize(300, 10 * 14);
@@ -483,12 +524,13 @@ class LineListBoxTest : public QObject {
     QVERIFY(list.TopRow() > 0u);
   }
 
-  void aRowCostsItsBytesPlusAtMostSixteen() {
+  // Its end offset and its stamp, and the last chunks not yet filled.
+  void aRowCostsItsBytesPlusAtMostTwentyFour() {
     LineStore store("H");
     const std::string row(63, 'x');
     const std::size_t rows = 200000;
     for (std::size_t i = 0; i < rows; ++i) store.Insert(row);
-    QVERIFY(store.BytesReserved() <= rows * (row.size() + 16));
+    QVERIFY(store.BytesReserved() <= rows * (row.size() + 24));
     QCOMPARE(store.Row(1), row);
     QCOMPARE(store.Row(rows), row);
   }
@@ -544,8 +586,9 @@ class LineListBoxTest : public QObject {
     QTRY_VERIFY(menu->isVisible());
     QStringList items;
     for (QAction* action : menu->actions()) items << action->text();
-    QCOMPARE(items, (QStringList{"Copy", "Copy all"}));  // nothing that edits or removes
-    QVERIFY(!menu->actions()[0]->isEnabled());           // no row selected yet
+    // Nothing that edits or removes.
+    QCOMPARE(items, (QStringList{"Copy", "Copy all", "Copy as hex", "Save all…", "Hexadecimal"}));
+    QVERIFY(!menu->actions()[0]->isEnabled());  // no row selected yet
     menu->actions()[1]->trigger();
     menu->hide();
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Привет\n\nolder\n"));
