@@ -1,10 +1,13 @@
 #include "UnMain.h"
 
+#include <QAccessible>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSplitter>
 
+#include "Announcer.h"
 #include "ApplyDialogs.h"
 #include "ComboList.h"
 #include "DeviceLossSign.h"
@@ -15,6 +18,7 @@
 #include "OpaqueOnShape.h"
 #include "Place.h"
 #include "PortItemTips.h"
+#include "ReplyAnnouncements.h"
 #include "Shape.h"
 #include "SpeedButton.h"
 #include "UnConfig.h"
@@ -34,7 +38,16 @@ TFrmMain::TFrmMain(comm::CommApi& api, QWidget* parent) : QWidget(parent) {
   COMPort->SetOnReceiveData([this](TComponent* sender, const std::uint8_t* data,
                                    std::int32_t size) { COMPortReceiveData(sender, data, size); });
   CreateControls();
-  lossSign_ = new DeviceLossSign(*this, *BtnPortOn, *COMPort);
+  announcer_ = new Announcer(this);
+  lossSign_ = new DeviceLossSign(*this, *BtnPortOn, *COMPort, *announcer_);
+  replyNews_ = new ReplyAnnouncements(
+      *announcer_,
+      [clock = QElapsedTimer()]() mutable -> std::int64_t {
+        if (!clock.isValid()) clock.start();
+        return clock.elapsed();
+      },
+      this);
+  replyNews_->AddMenuItem({LBSend, LBRec});
   COMPort->SetOnDeviceLost([this](TComponent*, bool) { lossSign_->Check(); });
   // Which device each COM number is, worked out when the list drops down, so that an
   // adapter plugged in meanwhile shows.
@@ -106,8 +119,7 @@ void TFrmMain::CreateControls() {
   connect(CBPortNum, &TComboList::changed, this, &TFrmMain::CBPortNumChange);
   connect(CBSpeed, &TComboList::changed, this, &TFrmMain::CBSpeedChange);
   connect(BtnMaster, &QPushButton::clicked, this, &TFrmMain::BtnMasterClick);
-  // Return in the command line sends, as "S" does, so that the terminal can be worked from
-  // the keyboard; "S" itself stays out of the keyboard order.
+  // Return in the command line sends, as "S" does.
   connect(EdtSend, &QLineEdit::returnPressed, this, [this] {
     if (BtnSend->isEnabled()) BtnSendClick();
   });
@@ -116,11 +128,13 @@ void TFrmMain::CreateControls() {
   NameAfter(Label3, CBSpeed);
   EdtSend->setAccessibleName(QStringLiteral("Command line"));
 
-  setTabOrder(CBPortNum, CBSpeed);
-  setTabOrder(CBSpeed, EdtSend);
-  setTabOrder(EdtSend, BtnMaster);
-  setTabOrder(BtnMaster, LBSend);
-  setTabOrder(LBSend, LBRec);
+  // As the eye reads the window: the first row left to right, the command line's row, the
+  // two lists. The speed buttons take the focus from Tab only.
+  QWidget* const order[] = {BtnHWCfg, BtnSWCfg, CBPortNum, CBSpeed, BtnPortOn, BtnPortOff,
+                            EdtSend,  BtnSend,  BtnMaster, LBSend,  LBRec};
+  for (std::size_t i = 1; i < std::size(order); ++i) {
+    setTabOrder(order[i - 1], order[i]);
+  }
   CBPortNum->setFocus();
 }
 
@@ -157,18 +171,35 @@ void TFrmMain::BtnPortOnClick() {
     CBPortNum->setEnabled(false);
     CBSpeed->setEnabled(false);
     lossSign_->Watch(CBPortNum->currentText());
+    SetPortNote(QString());
+    announcer_->Say(CBPortNum->currentText() + QStringLiteral(" open, ") + CBSpeed->currentText());
     return;
   }
-  ShowErrorBox(this, QStringLiteral("Can't open port") + CBPortNum->currentText(),
-               QString::fromStdString(COMPort->LastOpenFailure().Message));
+  const QString message = QStringLiteral("Can't open port") + CBPortNum->currentText();
+  const QString why = QString::fromStdString(COMPort->LastOpenFailure().Message);
+  // ON stays down after a failed open; its description tells a screen reader that the port
+  // is closed all the same, and why.
+  SetPortNote(QStringLiteral("The port is closed: ") + message +
+              (why.isEmpty() ? QStringLiteral(".") : QStringLiteral(". ") + why));
+  ShowErrorBox(this, message, why);
+}
+
+void TFrmMain::SetPortNote(const QString& note) {
+  if (BtnPortOn->accessibleDescription() == note) return;
+  BtnPortOn->setAccessibleDescription(note);
+  QAccessibleEvent changed(BtnPortOn, QAccessible::DescriptionChanged);
+  QAccessible::updateAccessibility(&changed);
 }
 
 void TFrmMain::BtnPortOffClick() {
+  const bool wasOpen = COMPort->IsPortOpen();
   COMPort->ClosePort();
   lossSign_->Stop();
+  SetPortNote(QString());
   BtnSend->setEnabled(false);
   CBPortNum->setEnabled(true);
   CBSpeed->setEnabled(true);
+  if (wasOpen) announcer_->Say(CBPortNum->currentText() + QStringLiteral(" closed"));
 }
 
 void TFrmMain::BtnSendClick() {
@@ -188,6 +219,7 @@ void TFrmMain::COMPortReceiveData(TComponent*, const std::uint8_t* DataPtr, std:
   }
   COMPort->PurgeBuffers(true, false);
   LBRec->Insert(reply_);
+  replyNews_->Arrived(reply_);
 }
 
 void TFrmMain::CBPortNumChange() {

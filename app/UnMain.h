@@ -8,11 +8,13 @@
 
 #include "SerialDrv.h"
 
+class Announcer;
 class DeviceLossSign;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSplitter;
+class ReplyAnnouncements;
 class TComboList;
 class TLineListBox;
 class TShape;
@@ -63,10 +65,14 @@ class TFrmMain : public QWidget {
 
  private:
   void CreateControls();
+  // ON's accessible description while the port is closed after a failed open; empty else.
+  void SetPortNote(const QString& note);
 
   std::string reply_;  // reused for every block, so a reply allocates nothing once warm
   bool centred_ = false;
   DeviceLossSign* lossSign_ = nullptr;  // shows an open port whose adapter is gone
+  Announcer* announcer_ = nullptr;      // what a screen reader hears without a look
+  ReplyAnnouncements* replyNews_ = nullptr;
 };
 
 // The program's main window, made first at start-up.

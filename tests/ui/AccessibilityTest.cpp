@@ -141,8 +141,7 @@ class AccessibilityTest : public QObject {
     QVERIFY(send != nullptr);
     QCOMPARE(send->role(), QAccessible::Button);
 
-    // Out of the keyboard order, but pressable through accessibility: pressing clicks, just
-    // after the press returns.
+    // Pressable through accessibility: pressing clicks, just after the press returns.
     QAccessibleInterface* on = QAccessible::queryAccessibleInterface(win.BtnPortOn);
     QVERIFY(on != nullptr);
     QVERIFY(on->actionInterface() != nullptr);
