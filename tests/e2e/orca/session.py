@@ -1,6 +1,7 @@
 """A blind operator's session with Orca: keys typed through the X server (xdotool), what
 Orca had spoken read from speech-dispatcher's log. Checks that the window is read as a
-frame with its title, that Tab reaches ON and Space opens the port (said), that a new reply
+frame with its title, that Tab reaches ON, that after a failed open ON says the port is
+closed, that Space opens the port (said), that a new reply
 is said without the focus moving, that a reply row with a line feed is read with the byte's
 name, and that the loss of the adapter and its return are said. Prints the session's
 transcript: each key and what was spoken after it."""
@@ -125,9 +126,10 @@ def start_sim(n):
                             stderr=subprocess.STDOUT)
 
 
-sim = start_sim(1)
-wait_for("the simulator's link", lambda: (links / "COM1").is_symlink())
 hear("Orca starts", "Screen reader on")
+# COM 1 leads to a device that is not there, until the module is "plugged in".
+links.mkdir(parents=True)
+(links / "COM1").symlink_to(work / "no-such-device")
 env = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
 terminal = subprocess.Popen([args.terminal], env=env, stdout=open(work / "terminal.log", "w"),
                             stderr=subprocess.STDOUT)
@@ -140,7 +142,17 @@ subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True)
 hear("the window gets the focus", "Терминальная программа для модулей Varmo frame")
 
 # Tab from the port list reaches ON; Space opens the port, which is said.
+# No module yet: the open fails, the error box is read, and back on ON, still drawn down,
+# its description says that the port is closed.
 tab_to("ON", 4)
+key("space", "Can't open portCOM 1")
+key("Return", "return")
+# The box's window is gone; with no window manager to give the focus back, xdotool does.
+subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True)
+hear("the window gets the focus back", "The port is closed")
+(links / "COM1").unlink()
+sim = start_sim(1)
+wait_for("the simulator's link", lambda: (links / "COM1").is_symlink())
 key("space", "COM 1 open, 9600 bps")
 
 # The command line: a command and Return; the reply is said while the focus stays there.
