@@ -170,8 +170,8 @@ void TFrmMain::BtnPortOnClick() {
     BtnSend->setEnabled(true);
     CBPortNum->setEnabled(false);
     CBSpeed->setEnabled(false);
-    lossSign_->Watch(CBPortNum->currentText());
     SetPortNote(QString());
+    lossSign_->Watch(CBPortNum->currentText());
     announcer_->Say(CBPortNum->currentText() + QStringLiteral(" open, ") + CBSpeed->currentText());
     return;
   }
@@ -185,7 +185,9 @@ void TFrmMain::BtnPortOnClick() {
 }
 
 void TFrmMain::SetPortNote(const QString& note) {
-  if (BtnPortOn->accessibleDescription() == note) return;
+  // Only a note of its own is taken away: the loss sign's description stays.
+  if (note == portNote_) return;
+  portNote_ = note;
   BtnPortOn->setAccessibleDescription(note);
   QAccessibleEvent changed(BtnPortOn, QAccessible::DescriptionChanged);
   QAccessible::updateAccessibility(&changed);

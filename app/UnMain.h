@@ -2,6 +2,7 @@
 // the two line lists. It owns the program's one serial port driver, COMPort.
 #pragma once
 
+#include <QString>
 #include <QWidget>
 #include <memory>
 #include <string>
@@ -73,6 +74,7 @@ class TFrmMain : public QWidget {
   DeviceLossSign* lossSign_ = nullptr;  // shows an open port whose adapter is gone
   Announcer* announcer_ = nullptr;      // what a screen reader hears without a look
   ReplyAnnouncements* replyNews_ = nullptr;
+  QString portNote_;  // ON's description after a failed open
 };
 
 // The program's main window, made first at start-up.

@@ -146,6 +146,9 @@ class SpeechTest : public MainWindowFixture {
     const QString lost = QStringLiteral("COM 1: адаптер отключён");
     const QString back = QStringLiteral("COM 1: адаптер снова подключён");
     QCOMPARE(said, (std::vector<QString>{lost, back, lost}));
+    // ON pressed again while the adapter is away keeps the sign on ON's description.
+    QTest::mouseClick(win->BtnPortOn, Qt::LeftButton);
+    QVERIFY(win->BtnPortOn->accessibleDescription().startsWith(lost));
     // OFF takes the sign away with "closed", not with "back".
     QTest::mouseClick(win->BtnPortOff, Qt::LeftButton);
     QCOMPARE(said.back(), QStringLiteral("COM 1 closed"));
