@@ -1,11 +1,12 @@
 """A blind operator's session with Orca: keys typed through the X server (xdotool), what
 Orca had spoken read from speech-dispatcher's log. Checks that the window is read as a
-frame with its title, that Tab reaches ON, that after a failed open ON says the port is
-closed, that Space opens the port (said), that a new reply
-is said without the focus moving, that a reply row with a line feed is read with the byte's
-name, and that the loss of the adapter and its return are said. Prints the session's
-transcript: each key and what was spoken after it."""
+frame with its title; that Tab reaches ON; that after a failed open ON reads that the port
+is closed and why; that Space opens the port, which is said; that a new reply is said while
+the focus stays in the command line; that the reply row reads its line feed by name; and
+that the adapter's loss and return are said. Prints the session's transcript: each key or
+event and what was spoken after it."""
 import argparse
+import atexit
 import html
 import os
 import pathlib
@@ -120,10 +121,26 @@ def wait_for(what, probe):
     fail(f"{what} did not appear")
 
 
+children = []  # what this session started, ended however it ends
+
+
+@atexit.register
+def end_children():
+    for child in children:
+        if child.poll() is None:
+            child.terminate()
+            child.wait()
+
+
+def start(command, log, **options):
+    child = subprocess.Popen(command, stdout=open(work / log, "w"), stderr=subprocess.STDOUT,
+                             **options)
+    children.append(child)
+    return child
+
+
 def start_sim(n):
-    log = open(work / f"sim{n}.log", "w")
-    return subprocess.Popen([args.sim, "--port", "1", "--links", str(links)], stdout=log,
-                            stderr=subprocess.STDOUT)
+    return start([args.sim, "--port", "1", "--links", str(links)], f"sim{n}.log")
 
 
 hear("Orca starts", "Screen reader on")
@@ -131,8 +148,7 @@ hear("Orca starts", "Screen reader on")
 links.mkdir(parents=True)
 (links / "COM1").symlink_to(work / "no-such-device")
 env = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-terminal = subprocess.Popen([args.terminal], env=env, stdout=open(work / "terminal.log", "w"),
-                            stderr=subprocess.STDOUT)
+terminal = start([args.terminal], "terminal.log", env=env)
 app = wait_for("the terminal on the accessibility bus", application)
 window = wait_for("the terminal's window", lambda: subprocess.run(
     ["xdotool", "search", "--onlyvisible", "--pid", str(terminal.pid)], capture_output=True,
@@ -141,9 +157,8 @@ window = wait_for("the terminal's window", lambda: subprocess.run(
 subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True)
 hear("the window gets the focus", "Терминальная программа для модулей Varmo frame")
 
-# Tab from the port list reaches ON; Space opens the port, which is said.
-# No module yet: the open fails, the error box is read, and back on ON, still drawn down,
-# its description says that the port is closed.
+# Tab from the port list reaches ON. No module yet: Space fails to open the port, the error
+# box is read, and back on ON, still drawn down, its description says the port is closed.
 tab_to("ON", 4)
 key("space", "Can't open portCOM 1")
 key("Return", "return")
@@ -153,6 +168,7 @@ hear("the window gets the focus back", "The port is closed")
 (links / "COM1").unlink()
 sim = start_sim(1)
 wait_for("the simulator's link", lambda: (links / "COM1").is_symlink())
+# Plugged in: Space opens the port, which is said.
 key("space", "COM 1 open, 9600 bps")
 
 # The command line: a command and Return; the reply is said while the focus stays there.
@@ -166,8 +182,8 @@ focused = pyatspi.findDescendant(
 if focused is None or focused.name != "Command line":
     fail(f"the focus moved to {focused.name if focused else None!r}")
 
-# The reply list: the newest reply row is read with the line feed's name.
-# Down selects the heading first, then the newest reply.
+# The reply list: Down selects the heading first, then the newest reply, which is read with
+# the line feed's name.
 tab_to("ОТВЕТ", 6)
 key("Down", "ОТВЕТ")
 key("Down", "$01M LF")
@@ -180,8 +196,5 @@ hear("the adapter is pulled out", "COM 1: адаптер отключён")
 sim = start_sim(2)
 hear("the adapter is plugged back", "COM 1: адаптер снова подключён")
 
-terminal.terminate()
-terminal.wait()
-sim.terminate()
 print_transcript()
 print(f"PASS: the session with Orca took {time.monotonic() - started:.1f} s")
