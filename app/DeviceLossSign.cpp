@@ -3,11 +3,18 @@
 #include <QAccessible>
 #include <QWidget>
 
-DeviceLossSign::DeviceLossSign(QWidget& window, QWidget& onButton, const TSerialPortDriver& port)
-    : QObject(&window), window_(window), onButton_(onButton), port_(port) {}
+#include "Announcer.h"
+
+DeviceLossSign::DeviceLossSign(QWidget& window, QWidget& onButton, const TSerialPortDriver& port,
+                               Announcer& announcer)
+    : QObject(&window), window_(window), onButton_(onButton), port_(port), announcer_(announcer) {}
 
 QString DeviceLossSign::Text(const QString& portText) {
   return portText + QStringLiteral(": адаптер отключён");
+}
+
+QString DeviceLossSign::ReturnText(const QString& portText) {
+  return portText + QStringLiteral(": адаптер снова подключён");
 }
 
 void DeviceLossSign::Watch(const QString& portText) {
@@ -19,11 +26,14 @@ void DeviceLossSign::Stop() { Show(false, QString()); }
 
 void DeviceLossSign::Check() {
   const bool lost = port_.DeviceLost();
-  Show(lost, lost ? QString::fromStdString(port_.LostDeviceNote()) : QString());
+  // Said once as it comes and goes; OFF takes the sign away without a word of its own.
+  if (Show(lost, lost ? QString::fromStdString(port_.LostDeviceNote()) : QString())) {
+    announcer_.Say(lost ? Text(portText_) : ReturnText(portText_));
+  }
 }
 
-void DeviceLossSign::Show(bool lost, const QString& note) {
-  if (lost == shown_ && note == note_) return;
+bool DeviceLossSign::Show(bool lost, const QString& note) {
+  if (lost == shown_ && note == note_) return false;
   const bool captionChanges = lost != shown_;
   if (lost && !shown_) caption_ = window_.windowTitle();
   shown_ = lost;
@@ -50,4 +60,5 @@ void DeviceLossSign::Show(bool lost, const QString& note) {
   }
   QAccessibleEvent description(&onButton_, QAccessible::DescriptionChanged);
   QAccessible::updateAccessibility(&description);
+  return captionChanges;
 }

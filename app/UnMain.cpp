@@ -1,12 +1,15 @@
 #include "UnMain.h"
 
+#include <QAccessible>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
 
+#include "Announcer.h"
 #include "ApplyDialogs.h"
 #include "ComboList.h"
 #include "CommandHistory.h"
@@ -18,6 +21,7 @@
 #include "OpaqueOnShape.h"
 #include "Place.h"
 #include "PortItemTips.h"
+#include "ReplyAnnouncements.h"
 #include "Shape.h"
 #include "SpeedButton.h"
 #include "UnConfig.h"
@@ -39,7 +43,16 @@ TFrmMain::TFrmMain(comm::CommApi& api, QWidget* parent)
   COMPort->SetOnReceiveData([this](TComponent* sender, const std::uint8_t* data,
                                    std::int32_t size) { COMPortReceiveData(sender, data, size); });
   CreateControls();
-  lossSign_ = new DeviceLossSign(*this, *BtnPortOn, *COMPort);
+  announcer_ = new Announcer(this);
+  lossSign_ = new DeviceLossSign(*this, *BtnPortOn, *COMPort, *announcer_);
+  replyNews_ = new ReplyAnnouncements(
+      *announcer_,
+      [clock = QElapsedTimer()]() mutable -> std::int64_t {
+        if (!clock.isValid()) clock.start();
+        return clock.elapsed();
+      },
+      this);
+  replyNews_->AddMenuItem({LBSend, LBRec});
   COMPort->SetOnDeviceLost([this](TComponent*, bool) { lossSign_->Check(); });
   // Which device each COM number is, worked out when the list drops down, so that an
   // adapter plugged in meanwhile shows.
@@ -119,8 +132,7 @@ void TFrmMain::CreateControls() {
   connect(CBPortNum, &TComboList::changed, this, &TFrmMain::CBPortNumChange);
   connect(CBSpeed, &TComboList::changed, this, &TFrmMain::CBSpeedChange);
   connect(BtnMaster, &QPushButton::clicked, this, &TFrmMain::BtnMasterClick);
-  // Return in the command line sends, as "S" does, so that the terminal can be worked from
-  // the keyboard; "S" itself stays out of the keyboard order.
+  // Return in the command line sends, as "S" does.
   connect(EdtSend, &QLineEdit::returnPressed, this, [this] {
     if (BtnSend->isEnabled()) BtnSendClick();
   });
@@ -129,11 +141,13 @@ void TFrmMain::CreateControls() {
   NameAfter(Label3, CBSpeed);
   EdtSend->setAccessibleName(QStringLiteral("Command line"));
 
-  setTabOrder(CBPortNum, CBSpeed);
-  setTabOrder(CBSpeed, EdtSend);
-  setTabOrder(EdtSend, BtnMaster);
-  setTabOrder(BtnMaster, LBSend);
-  setTabOrder(LBSend, LBRec);
+  // As the eye reads the window: the first row left to right, the command line's row, the
+  // two lists. The speed buttons take the focus from Tab only.
+  QWidget* const order[] = {BtnHWCfg, BtnSWCfg, CBPortNum, CBSpeed, BtnPortOn, BtnPortOff,
+                            EdtSend,  BtnSend,  BtnMaster, LBSend,  LBRec};
+  for (std::size_t i = 1; i < std::size(order); ++i) {
+    setTabOrder(order[i - 1], order[i]);
+  }
   CBPortNum->setFocus();
 }
 
@@ -171,19 +185,38 @@ void TFrmMain::BtnPortOnClick() {
     BtnSend->setEnabled(true);
     CBPortNum->setEnabled(false);
     CBSpeed->setEnabled(false);
+    SetPortNote(QString());
     lossSign_->Watch(CBPortNum->currentText());
+    announcer_->Say(CBPortNum->currentText() + QStringLiteral(" open, ") + CBSpeed->currentText());
     return;
   }
-  ShowErrorBox(this, QStringLiteral("Can't open port") + CBPortNum->currentText(),
-               QString::fromStdString(COMPort->LastOpenFailure().Message));
+  const QString message = QStringLiteral("Can't open port") + CBPortNum->currentText();
+  const QString why = QString::fromStdString(COMPort->LastOpenFailure().Message);
+  // ON stays down after a failed open; its description tells a screen reader that the port
+  // is closed all the same, and why.
+  SetPortNote(QStringLiteral("The port is closed: ") + message +
+              (why.isEmpty() ? QStringLiteral(".") : QStringLiteral(". ") + why));
+  ShowErrorBox(this, message, why);
+}
+
+void TFrmMain::SetPortNote(const QString& note) {
+  // Only a note of its own is taken away: the loss sign's description stays.
+  if (note == portNote_) return;
+  portNote_ = note;
+  BtnPortOn->setAccessibleDescription(note);
+  QAccessibleEvent changed(BtnPortOn, QAccessible::DescriptionChanged);
+  QAccessible::updateAccessibility(&changed);
 }
 
 void TFrmMain::BtnPortOffClick() {
+  const bool wasOpen = COMPort->IsPortOpen();
   COMPort->ClosePort();
   lossSign_->Stop();
+  SetPortNote(QString());
   BtnSend->setEnabled(false);
   CBPortNum->setEnabled(true);
   CBSpeed->setEnabled(true);
+  if (wasOpen) announcer_->Say(CBPortNum->currentText() + QStringLiteral(" closed"));
 }
 
 void TFrmMain::BtnSendClick() {
@@ -219,6 +252,7 @@ void TFrmMain::COMPortReceiveData(TComponent*, const std::uint8_t* DataPtr, std:
   discarded_ += discarded;
   stamp.Count = discarded;
   LBRec->Insert(reply_, stamp.Pack());
+  replyNews_->Arrived(reply_);
 }
 
 void TFrmMain::CBPortNumChange() {

@@ -2,6 +2,7 @@
 // the two line lists. It owns the program's one serial port driver, COMPort.
 #pragma once
 
+#include <QString>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
@@ -10,12 +11,14 @@
 
 #include "SerialDrv.h"
 
+class Announcer;
 class DeviceLossSign;
 class QAction;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSplitter;
+class ReplyAnnouncements;
 class TComboList;
 class TLineListBox;
 class TShape;
@@ -70,6 +73,8 @@ class TFrmMain : public QWidget {
 
  private:
   void CreateControls();
+  // ON's accessible description while the port is closed after a failed open; empty else.
+  void SetPortNote(const QString& note);
 
   std::function<std::int64_t()> wallClock_;
   // Bytes the purges after replies discarded since the port was last switched on, told in
@@ -79,6 +84,9 @@ class TFrmMain : public QWidget {
   std::string reply_;  // reused for every block, so a reply allocates nothing once warm
   bool centred_ = false;
   DeviceLossSign* lossSign_ = nullptr;  // shows an open port whose adapter is gone
+  Announcer* announcer_ = nullptr;      // what a screen reader hears without a look
+  ReplyAnnouncements* replyNews_ = nullptr;
+  QString portNote_;  // ON's description after a failed open
 };
 
 // The program's main window, made first at start-up.

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "Fonts.h"
+#include "FormAccessible.h"
 
 void MakeFixedForm(QWidget& form, const QString& caption, int width, int height) {
   form.setWindowTitle(caption);
@@ -18,6 +19,8 @@ void MakeFixedForm(QWidget& form, const QString& caption, int width, int height)
   palette.setColor(QPalette::Window, palette.color(QPalette::Button));
   form.setPalette(palette);
   form.setAutoFillBackground(true);
+  // A screen reader reads a window's title from a frame.
+  FormAccessible::MarkAsForm(form);
 }
 
 void CentreOnScreen(QWidget& form) {

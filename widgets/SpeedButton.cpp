@@ -1,7 +1,7 @@
 #include "SpeedButton.h"
 
 #include <QAccessible>
-#include <QButtonGroup>
+#include <QKeyEvent>
 
 #include "SpeedButtonAccessible.h"
 
@@ -13,16 +13,52 @@ TSpeedButton::TSpeedButton(const QString& text, QWidget* parent) : QToolButton(p
   Q_UNUSED(factoryInstalled);
   setText(text);
   setAutoRaise(true);
-  setFocusPolicy(Qt::NoFocus);
+  // Tab only: a click must not pull the focus out of the command line or a list.
+  setFocusPolicy(Qt::TabFocus);
   setToolButtonStyle(Qt::ToolButtonTextOnly);
 }
 
-QButtonGroup* TSpeedButton::Group(std::initializer_list<TSpeedButton*> buttons) {
-  auto* group = new QButtonGroup((*buttons.begin())->parent());
-  group->setExclusive(true);
+void TSpeedButton::Group(std::initializer_list<TSpeedButton*> buttons) {
   for (TSpeedButton* button : buttons) {
     button->setCheckable(true);
-    group->addButton(button);
+    for (TSpeedButton* other : buttons) {
+      if (other != button) button->group_.append(other);
+    }
   }
-  return group;
+}
+
+void TSpeedButton::nextCheckState() {
+  if (group_.isEmpty()) {
+    QToolButton::nextCheckState();
+    return;
+  }
+  // Pressing the button that is down keeps it down (and still clicks).
+  if (isChecked()) return;
+  setChecked(true);
+  for (const QPointer<TSpeedButton>& other : group_) {
+    if (other != nullptr) other->setChecked(false);
+  }
+}
+
+void TSpeedButton::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+        event->accept();
+        click();
+        return;
+      }
+      break;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+      // Arrows press nothing: in a group, a stray arrow key must not switch the port off.
+      event->ignore();
+      return;
+    default:
+      break;
+  }
+  QToolButton::keyPressEvent(event);  // Space presses and clicks on release
 }

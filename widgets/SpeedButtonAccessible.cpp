@@ -26,7 +26,7 @@ QAccessible::Role SpeedButtonAccessible::role() const {
 
 QAccessible::State SpeedButtonAccessible::state() const {
   QAccessible::State s = QAccessibleWidget::state();
-  s.focusable = false;
+  s.focusable = (Button()->focusPolicy() & Qt::TabFocus) != 0;
   s.checkable = Button()->isCheckable();
   s.checked = Button()->isChecked();
   s.pressed = Button()->isDown();

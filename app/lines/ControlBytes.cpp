@@ -20,11 +20,3 @@ QString ControlByteName(unsigned char byte) {
   if (byte == 0x98) return QStringLiteral("98");
   return {};
 }
-
-QChar ControlBytePicture(unsigned char byte) {
-  // The Control Pictures block: U+2400 + byte for 0..31, U+2421 for DEL.
-  if (byte < 0x20) return QChar(static_cast<char16_t>(0x2400 + byte));
-  if (byte == 0x7F) return QChar(u'\u2421');
-  if (byte == 0x98) return QChar(u'\u0098');
-  return {};
-}

@@ -77,6 +77,16 @@ QAccessible::State LineListAccessible::state() const {
   return s;
 }
 
+LineRowAccessible::LineRowAccessible(LineListAccessible* list, std::size_t line)
+    : list_(list),
+      line_(line),
+      text_([this] { return isValid() ? list_->List()->Store().Row(Row()) : std::string(); }) {}
+
+void* LineRowAccessible::interface_cast(QAccessible::InterfaceType type) {
+  return type == QAccessible::TextInterface ? static_cast<QAccessibleTextInterface*>(&text_)
+                                            : nullptr;
+}
+
 std::size_t LineRowAccessible::Row() const { return list_->List()->Store().RowOfLine(line_); }
 
 bool LineRowAccessible::isValid() const {

@@ -8,6 +8,8 @@
 #include <QAccessibleWidget>
 #include <map>
 
+#include "lines/RowTextAccess.h"
+
 class TLineListBox;
 
 class LineListAccessible : public QAccessibleWidget {
@@ -39,7 +41,7 @@ class LineListAccessible : public QAccessibleWidget {
 
 class LineRowAccessible : public QAccessibleInterface {
  public:
-  LineRowAccessible(LineListAccessible* list, std::size_t line) : list_(list), line_(line) {}
+  LineRowAccessible(LineListAccessible* list, std::size_t line);
 
   std::size_t Row() const;
 
@@ -56,8 +58,10 @@ class LineRowAccessible : public QAccessibleInterface {
   QRect rect() const override;
   QAccessible::Role role() const override { return QAccessible::ListItem; }
   QAccessible::State state() const override;
+  void* interface_cast(QAccessible::InterfaceType type) override;
 
  private:
   LineListAccessible* list_;
   std::size_t line_;
+  RowTextAccess text_;  // the row read a byte at a time
 };

@@ -226,23 +226,43 @@ class Guest:
             self.qemu.kill()
 
 
+CONTROL_NAMES = ["NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL", "BS", "TAB", "LF",
+                 "VT", "FF", "CR", "SO", "SI", "DLE", "DC1", "DC2", "DC3", "DC4", "NAK", "SYN",
+                 "ETB", "CAN", "EM", "SUB", "ESC", "FS", "GS", "RS", "US"]
+
+
+def control_name(byte):
+    if byte < 0x20:
+        return CONTROL_NAMES[byte]
+    return {0x7F: "DEL", 0x98: "98"}.get(byte)
+
+
 def expected_row_text(data):
-    """What a reply row reads for bytes received: Windows-1251, control bytes as Unicode
-    control pictures (DEL as U+2421), 0x98, which the code page leaves out, as U+0098, and
-    carriage returns dropped by the window."""
+    """What a reply row reads for the bytes of one block: Windows-1251, carriage returns
+    dropped by the window, and each control byte by its mark's name (0x98 as "98"), set off
+    by one space from what stands beside it."""
+    data = bytes(b for b in data if b != 13)
     text = ""
-    for byte in data:
-        if byte == 13:
-            continue
-        if byte < 0x20:
-            text += chr(0x2400 + byte)
-        elif byte == 0x7F:
-            text += "\u2421"
-        elif byte == 0x98:
-            text += "\u0098"
-        else:
+    for i, byte in enumerate(data):
+        name = control_name(byte)
+        if name is None:
             text += bytes([byte]).decode("cp1251", errors="replace")
+            continue
+        if i > 0 and control_name(data[i - 1]) is None:
+            text += " "
+        text += name
+        if i + 1 < len(data):
+            text += " "
     return text
+
+
+def rows_read_as(data, rows):
+    """Whether the rows (oldest first) read as the bytes cut into that many blocks."""
+    data = bytes(b for b in data if b != 13)
+    if not rows:
+        return not data
+    return any(expected_row_text(data[:cut]) == rows[0] and rows_read_as(data[cut:], rows[1:])
+               for cut in range(1, len(data) + 1))
 
 
 class Lab:
@@ -401,13 +421,12 @@ class Lab:
         sent_again = 0
         for first in range(0, 256, 8):
             chunk = bytes(range(first, first + 8))
-            want = expected_row_text(chunk)
             for attempt in range(4):
                 module.write(chunk)
                 try:
                     def arrived():
                         new = self.row_count() - total
-                        return new > 0 and "".join(reversed(self.rows(new))) == want
+                        return new > 0 and rows_read_as(chunk, list(reversed(self.rows(new))))
                     g.wait(f"bytes {chunk.hex(' ')}", arrived, 3)
                     break
                 except AssertionError:

@@ -65,7 +65,7 @@ class AccessibilityTest : public QObject {
     list.Insert("OK\r\n");
     QCOMPARE(iface->childCount(), 3);
     QCOMPARE(RowName(iface, 0), QStringLiteral("ОТВЕТ:"));
-    QCOMPARE(RowName(iface, 1), QStringLiteral("OK\u240D\u240A"));
+    QCOMPARE(RowName(iface, 1), QStringLiteral("OK CR LF"));
     QCOMPARE(RowName(iface, 2), QStringLiteral("first"));
     QVERIFY(iface->child(1) != nullptr);
     QCOMPARE(iface->child(1)->role(), QAccessible::ListItem);
@@ -75,7 +75,7 @@ class AccessibilityTest : public QObject {
     QVERIFY(ok != nullptr);
     list.Insert("newest");
     QCOMPARE(iface->indexOfChild(ok), 2);
-    QCOMPARE(ok->text(QAccessible::Name), QStringLiteral("OK\u240D\u240A"));
+    QCOMPARE(ok->text(QAccessible::Name), QStringLiteral("OK CR LF"));
     QCOMPARE(RowName(iface, 1), QStringLiteral("newest"));
     QVERIFY(iface->child(4) == nullptr);
 
@@ -141,8 +141,7 @@ class AccessibilityTest : public QObject {
     QVERIFY(send != nullptr);
     QCOMPARE(send->role(), QAccessible::Button);
 
-    // Out of the keyboard order, but pressable through accessibility: pressing clicks, just
-    // after the press returns.
+    // Pressable through accessibility: pressing clicks, just after the press returns.
     QAccessibleInterface* on = QAccessible::queryAccessibleInterface(win.BtnPortOn);
     QVERIFY(on != nullptr);
     QVERIFY(on->actionInterface() != nullptr);

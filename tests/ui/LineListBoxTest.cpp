@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QtTest>
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <set>
@@ -116,19 +117,35 @@ class LineListBoxTest : public QObject {
     QCOMPARE(list.Store().Row(3), std::string("first"));
   }
 
-  void accessibilityReadsControlBytesAsTheirSymbols_data() {
+  // A control byte is read by its mark's name, as a word of its own: one space sets it off
+  // from what stands beside it, and two names share one.
+  void accessibilityReadsControlBytesByTheirNames_data() {
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<QString>("shown");
-    QTest::newRow("line feed") << QByteArray("OK\n") << QStringLiteral("OK\u240A");
-    QTest::newRow("nul and tab") << QByteArray("a\0\tb", 4) << QStringLiteral("a\u2400\u2409b");
-    QTest::newRow("escape and del") << QByteArray("\x1b\x7f") << QStringLiteral("\u241B\u2421");
+    QTest::addColumn<QString>("read");
+    QTest::newRow("line feed") << QByteArray("OK\n") << QStringLiteral("OK LF");
+    QTest::newRow("nul and tab") << QByteArray("a\0\tb", 4) << QStringLiteral("a NUL TAB b");
+    QTest::newRow("escape and del") << QByteArray("\x1b\x7f") << QStringLiteral("ESC DEL");
+    QTest::newRow("CR LF first") << QByteArray("\r\nA") << QStringLiteral("CR LF A");
+    QTest::newRow("0x98") << QByteArray(
+                                 "1\x98"
+                                 "2")
+                          << QStringLiteral("1 98 2");
+    QTest::newRow("a space kept") << QByteArray("a \n") << QStringLiteral("a  LF");
+    QTest::newRow("empty") << QByteArray() << QString();
     QTest::newRow("cyrillic") << QByteArray("\xcf\xf0\xe8\xe2\xe5\xf2") << QStringLiteral("Привет");
   }
-  void accessibilityReadsControlBytesAsTheirSymbols() {
+  void accessibilityReadsControlBytesByTheirNames() {
     QFETCH(QByteArray, bytes);
-    QFETCH(QString, shown);
-    QCOMPARE(RowText(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))),
-             shown);
+    QFETCH(QString, read);
+    const std::string_view view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    QCOMPARE(RowText(view), read);
+    // Each byte's piece, one after the other, makes the whole text.
+    const std::vector<int> pieces = RowTextPieces(view);
+    QCOMPARE(pieces.size(), view.size() + 1);
+    QCOMPARE(pieces.front(), 0);
+    QCOMPARE(pieces.back(), static_cast<int>(read.size()));
+    QVERIFY(std::is_sorted(pieces.begin(), pieces.end()));
+    QVERIFY(std::adjacent_find(pieces.begin(), pieces.end()) == pieces.end());
   }
 
   // One definition of a control byte, met three ways: the mark the list draws, the text a
@@ -136,13 +153,13 @@ class LineListBoxTest : public QObject {
   void eachByteIsMarkedReadAndCopiedAlike_data() {
     QTest::addColumn<int>("byte");
     QTest::addColumn<QString>("mark");    // the mark's name; empty for a byte drawn as a glyph
-    QTest::addColumn<QString>("read");    // what assistive technology reads for it
+    QTest::addColumn<QString>("read");    // what assistive technology reads between < and >
     QTest::addColumn<QString>("copied");  // what a copy holds for it
-    QTest::newRow("00") << 0x00 << "NUL" << QStringLiteral("\u2400") << QString(QChar(0));
-    QTest::newRow("0A") << 0x0A << "LF" << QStringLiteral("\u240A") << QStringLiteral("\n");
-    QTest::newRow("1F") << 0x1F << "US" << QStringLiteral("\u241F") << QString(QChar(0x1F));
-    QTest::newRow("7F") << 0x7F << "DEL" << QStringLiteral("\u2421") << QString(QChar(0x7F));
-    QTest::newRow("98") << 0x98 << "98" << QString(QChar(0x98)) << QString(QChar(0x98));
+    QTest::newRow("00") << 0x00 << "NUL" << QStringLiteral(" NUL ") << QString(QChar(0));
+    QTest::newRow("0A") << 0x0A << "LF" << QStringLiteral(" LF ") << QStringLiteral("\n");
+    QTest::newRow("1F") << 0x1F << "US" << QStringLiteral(" US ") << QString(QChar(0x1F));
+    QTest::newRow("7F") << 0x7F << "DEL" << QStringLiteral(" DEL ") << QString(QChar(0x7F));
+    QTest::newRow("98") << 0x98 << "98" << QStringLiteral(" 98 ") << QString(QChar(0x98));
     QTest::newRow("B8") << 0xB8 << "" << QStringLiteral("ё") << QStringLiteral("ё");
   }
   void eachByteIsMarkedReadAndCopiedAlike() {
@@ -174,14 +191,19 @@ class LineListBoxTest : public QObject {
     QCOMPARE(QGuiApplication::clipboard()->text(), "<" + copied + ">\n");
   }
 
-  // Over every byte: no two read alike, and a copy gives the bytes back.
+  // Over every byte: no two read alike, none is read as nothing or as a character that
+  // stands for none, and a copy gives the bytes back.
   void everyByteCanBeToldBackFromWhatIsReadAndCopied() {
     std::string all;
-    for (int byte = 0; byte < 256; ++byte) all.push_back(static_cast<char>(byte));
-    const QString read = RowText(all);
+    QSet<QString> read;
+    for (int byte = 0; byte < 256; ++byte) {
+      all.push_back(static_cast<char>(byte));
+      const QString alone = RowText(all.substr(all.size() - 1));
+      QVERIFY(!alone.isEmpty());
+      QVERIFY(!alone.contains(QChar(u'\uFFFD')));
+      read.insert(alone);
+    }
     QCOMPARE(read.size(), qsizetype(256));
-    QCOMPARE(QSet<QChar>(read.begin(), read.end()).size(), qsizetype(256));
-    QVERIFY(!read.contains(QChar(u'\uFFFD')));
     QCOMPARE(cp1251::Encode(RowClipboardText(all)), std::optional<std::string>(all));
   }
 

@@ -142,22 +142,79 @@ class MainWindowTest : public MainWindowFixture {
     QCOMPARE(widget->font().pixelSize(), 11);
   }
 
-  void labelsAreGreenAndButtonsKeepOutOfTheKeyboard() {
+  void labelsAreGreen() {
     for (QLabel* label : {win->Label2, win->Label3}) {
       QCOMPARE(label->palette().color(label->foregroundRole()), QColor(0, 128, 0));
     }
-    for (QWidget* button : std::initializer_list<QWidget*>{
-             win->BtnHWCfg, win->BtnSWCfg, win->BtnPortOn, win->BtnPortOff, win->BtnSend}) {
-      QCOMPARE(button->focusPolicy(), Qt::NoFocus);
+  }
+
+  // Tab runs as the eye reads the window, through every control that is enabled; Shift+Tab
+  // runs back. S joins once the port is open.
+  void tabReachesEveryControlInReadingOrder_data() {
+    QTest::addColumn<bool>("open");
+    QTest::addColumn<bool>("forward");
+    QTest::newRow("closed, Tab") << false << true;
+    QTest::newRow("open, Tab") << true << true;
+    QTest::newRow("open, Shift+Tab") << true << false;
+  }
+  void tabReachesEveryControlInReadingOrder() {
+    QFETCH(bool, open);
+    QFETCH(bool, forward);
+    if (open) Click(win->BtnPortOn);
+    win->CBPortNum->setEnabled(true);  // where the walk starts, also while the port is open
+    QList<QWidget*> expected;
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             win->CBPortNum, win->CBSpeed, win->BtnPortOn, win->BtnPortOff, win->EdtSend,
+             win->BtnSend, win->BtnMaster, win->LBSend, win->LBRec, win->BtnHWCfg, win->BtnSWCfg}) {
+      if (w->isEnabled()) expected << w;
     }
-    // Tab runs through the lists, the command line, the wizard button and the two lists.
+    if (!forward) std::reverse(expected.begin() + 1, expected.end());
+    expected << expected.first();
+    win->CBPortNum->setFocus();
     QList<QWidget*> order;
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < expected.size(); ++i) {
       order << Owner(QApplication::focusWidget());
-      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab,
+                      forward ? Qt::NoModifier : Qt::ShiftModifier);
     }
-    QCOMPARE(order, (QList<QWidget*>{win->CBPortNum, win->CBSpeed, win->EdtSend, win->BtnMaster,
-                                     win->LBSend, win->LBRec, win->CBPortNum}));
+    QCOMPARE(order, expected);
+  }
+
+  // The speed buttons answer Space and Enter as a click does, and a click leaves the focus
+  // where it was.
+  void speedButtonsPressWithSpaceOrEnterAndAClickTakesNoFocus_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Space") << int(Qt::Key_Space);
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
+  }
+  void speedButtonsPressWithSpaceOrEnterAndAClickTakesNoFocus() {
+    QFETCH(int, key);
+    const auto press = [key](QWidget* button) {
+      button->setFocus(Qt::TabFocusReason);
+      QTest::keyClick(button, static_cast<Qt::Key>(key),
+                      key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    };
+    press(win->BtnPortOn);
+    QVERIFY(win->COMPort->IsPortOpen());
+    QVERIFY(win->BtnPortOn->isChecked());
+    press(win->BtnSend);
+    QCOMPARE(Sent(*api), std::string("\r"));
+    press(win->BtnPortOff);
+    QVERIFY(!win->COMPort->IsPortOpen());
+    QVERIFY(win->BtnPortOff->isChecked());
+    // An arrow key switches nothing: the port would close on a stray key.
+    press(win->BtnPortOn);
+    QTest::keyClick(win->BtnPortOn, Qt::Key_Right);
+    QVERIFY(win->COMPort->IsPortOpen());
+
+    for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{
+             win->BtnHWCfg, win->BtnSWCfg, win->BtnPortOn, win->BtnPortOff, win->BtnSend}) {
+      QCOMPARE(button->focusPolicy(), Qt::TabFocus);
+      win->EdtSend->setFocus();
+      Click(button->isCheckable() ? button : win->BtnSend);
+      QCOMPARE(QApplication::focusWidget(), win->EdtSend);
+    }
   }
 
   void onThenOff() {

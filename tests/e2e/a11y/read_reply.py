@@ -96,7 +96,7 @@ reply = replies.getChildAtIndex(1).name
 requests = named(app, "ЗАПРОС:", LIST)
 request = requests.getChildAtIndex(1).name
 print(f"heading {heading!r}, request {request!r}, reply {reply!r}")
-if heading != "ОТВЕТ:" or request != "$01M" or reply != "$01M\u240a":
+if heading != "ОТВЕТ:" or request != "$01M" or reply != "$01M LF":
     sys.exit("FAIL: unexpected rows")
 print("the reply was read back through AT-SPI")
 
@@ -109,9 +109,9 @@ wait_for("the module to answer $01A", lambda: "rx $01A\\r" in sim_log.read_text(
 time.sleep(0.5)  # a few poll ticks: the answer is read as a packet before the size changes
 set_packet_size(app, -1)
 send_command(app, "$01B")
-wait_for("the reply to $01B", lambda: replies.getChildAtIndex(1).name == "$01B\u240a")
+wait_for("the reply to $01B", lambda: replies.getChildAtIndex(1).name == "$01B LF")
 rows = [replies.getChildAtIndex(i).name for i in range(replies.childCount)]
 print(f"reply rows {rows!r}")
-if rows != ["ОТВЕТ:", "$01B\u240a", "$01M\u240a"]:
+if rows != ["ОТВЕТ:", "$01B LF", "$01M LF"]:
     sys.exit("FAIL: a reply of the packet size became a row")
 print("PASS: the buffer dialog was worked through AT-SPI")
