@@ -26,8 +26,8 @@ ReplyAnnouncements::ReplyAnnouncements(Announcer& announcer, Clock clock, QObjec
 
 void ReplyAnnouncements::AddMenuItem(std::initializer_list<TLineListBox*> lists) {
   for (TLineListBox* list : lists) {
-    list->Menu()->addSeparator();
-    list->Menu()->addAction(item_);
+    list->ContextMenu()->addSeparator();
+    list->ContextMenu()->addAction(item_);
   }
 }
 

@@ -84,9 +84,6 @@ class TLineListBox : public QAbstractScrollArea {
   // same (CatchUpScrollBars).
   void UpdateScrollBars();
 
-  // The context menu, for items that other parts of the window add.
-  QMenu* Menu() const { return menu_; }
-
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;

@@ -173,7 +173,10 @@ class RowToolsTest : public MainWindowFixture {
   void theMenuCountsTheBytesDiscardedSinceOn() {
     const auto told = [&] {
       emit win->LBRec->ContextMenu()->aboutToShow();
-      return win->LBRec->ContextMenu()->actions().constLast()->text();
+      for (const QAction* action : win->LBRec->ContextMenu()->actions()) {
+        if (action->text().startsWith(QStringLiteral("Discarded"))) return action->text();
+      }
+      return QString();
     };
     QCOMPARE(told(), QStringLiteral("Discarded since ON: 0 bytes"));
     api->ReadLimit = 4;

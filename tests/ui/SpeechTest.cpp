@@ -213,8 +213,8 @@ class SpeechTest : public MainWindowFixture {
     QCOMPARE(said.back(), QStringLiteral("New reply: $01N LF"));
     QCOMPARE(QApplication::focusWidget(), win->EdtSend);
     QVERIFY(!win->LBRec->SelectedRow().has_value());
-    QAction* inRequests = win->LBSend->Menu()->actions().last();
-    QAction* inReplies = win->LBRec->Menu()->actions().last();
+    QAction* inRequests = win->LBSend->ContextMenu()->actions().last();
+    QAction* inReplies = win->LBRec->ContextMenu()->actions().last();
     QCOMPARE(inReplies->text(), QStringLiteral("Announce new replies"));
     QCOMPARE(inRequests, inReplies);
     QVERIFY(inReplies->isCheckable() && inReplies->isChecked());
@@ -228,7 +228,7 @@ class SpeechTest : public MainWindowFixture {
         announcer, [this] { return now; }, nullptr);
     TLineListBox list(QStringLiteral("ОТВЕТ:"));
     news.AddMenuItem({&list});
-    QAction* item = list.Menu()->actions().last();
+    QAction* item = list.ContextMenu()->actions().last();
     now = 0;
     news.Arrived("a");
     now = 500;

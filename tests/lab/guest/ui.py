@@ -142,8 +142,12 @@ def send(request):
 def rows(request):
     """The list's rows, the heading first; at most limit of them."""
     listing = find(request.get("list", "ОТВЕТ:"), "list")
-    count = min(listing.childCount, request.get("limit", listing.childCount))
-    return "\n".join(repr(listing.getChildAtIndex(i).name) for i in range(count))
+
+    def names():  # a row asked for while the list moves may come back as nothing: ask again
+        count = min(listing.childCount, request.get("limit", listing.childCount))
+        children = [listing.getChildAtIndex(i) for i in range(count)]
+        return None if None in children else [repr(child.name) for child in children]
+    return "\n".join(wait_for("the list's rows", names, 10))
 
 
 def row_count(request):
