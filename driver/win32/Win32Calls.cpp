@@ -74,6 +74,30 @@ OpenError ClassifyOpenError(std::uint32_t code) {
   }
 }
 
+std::uint32_t LastError() { return ::GetLastError(); }
+
+bool MeansDeviceGone(std::uint32_t code) {
+  switch (code) {
+    // What USB serial drivers answer on a handle whose adapter was pulled out: most say
+    // "access denied" or "bad command", others that the device is not connected, not
+    // working or gone, or abort the call.
+    case ERROR_ACCESS_DENIED:
+    case ERROR_BAD_COMMAND:
+    case ERROR_DEVICE_NOT_CONNECTED:
+    case ERROR_DEVICE_REMOVED:
+    case ERROR_GEN_FAILURE:
+    case ERROR_OPERATION_ABORTED:
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_DEV_NOT_EXIST:
+    // Wine, on a line whose pseudo-terminal lost its far end (the status query and a
+    // write; a read succeeds with nothing).
+    case ERROR_NOT_READY:
+      return true;
+    default:
+      return false;
+  }
+}
+
 OpenResult OpenSerialDevice(const std::string& path) {
   OpenResult result;
   // No sharing: a second open of the port, by us or another program, is refused.
