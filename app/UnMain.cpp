@@ -40,6 +40,7 @@ TFrmMain::TFrmMain(comm::CommApi& api, QWidget* parent) : QWidget(parent) {
   // adapter plugged in meanwhile shows.
   connect(CBPortNum, &TComboList::popupAboutToShow, this,
           [this] { DescribePortItems(*CBPortNum, *COMPort); });
+  DescribePortList(*CBPortNum, *COMPort);
 }
 
 TFrmMain::~TFrmMain() = default;
@@ -160,7 +161,7 @@ void TFrmMain::BtnPortOnClick() {
     return;
   }
   ShowErrorBox(this, QStringLiteral("Can't open port") + CBPortNum->currentText(),
-               QString::fromStdString(COMPort->LastOpenFailure().Message));
+               OpenFailureExplanation(*COMPort));
 }
 
 void TFrmMain::BtnPortOffClick() {
