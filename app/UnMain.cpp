@@ -16,6 +16,7 @@
 #include "Place.h"
 #include "PortItemTips.h"
 #include "Shape.h"
+#include "SharpFrame.h"
 #include "SpeedButton.h"
 #include "UnConfig.h"
 #include "UnMaster.h"
@@ -79,6 +80,7 @@ void TFrmMain::CreateControls() {
   EdtSend = Place(new QLineEdit(p), "EdtSend", 8, 57, 433, 21);
   EdtSend->setMaxLength(32767);  // the most a line edit holds; the command has no limit of its own
   EdtSend->setValidator(new Cp1251Validator(EdtSend));
+  FrameSharply(*EdtSend);
   // Its cursor blinks twice a second: the blink repaints the command line alone.
   StandOpaqueOn(*EdtSend, *Shape4);
   BtnSend = Place(new TSpeedButton(QStringLiteral("S"), p), "BtnSend", 450, 54, 51, 26);
@@ -96,6 +98,8 @@ void TFrmMain::CreateControls() {
   LBRec = new TLineListBox(QStringLiteral("ОТВЕТ:"), Splitter1);
   LBRec->setObjectName(QStringLiteral("LBRec"));
   LBRec->setFont(FormFont(true));
+  FrameSharply(*LBSend);
+  FrameSharply(*LBRec);
   Splitter1->setSizes({222, 263});
   Splitter1->handle(1)->setCursor(Qt::SizeVerCursor);
 
