@@ -119,12 +119,21 @@ std::uint32_t Win32CommApi::ReattachAttempts(Handle h) const {
   return device == nullptr ? 0 : device->Loss.Attempts();
 }
 
+const std::vector<win32::PortDevice>& Win32CommApi::PortsForWords() {
+  const DWORD now = GetTickCount();
+  if (!portsForWordsAt_ || static_cast<DWORD>(now - *portsForWordsAt_) >= kPortWordsMs) {
+    portsForWords_ = ports_->Ports();
+    portsForWordsAt_ = now;
+  }
+  return portsForWords_;
+}
+
 std::string Win32CommApi::DescribePort(const char* name) {
-  return win32::DescribePortOn(ports_->Ports(), name != nullptr ? name : "");
+  return win32::DescribePortOn(PortsForWords(), name != nullptr ? name : "");
 }
 
 std::string Win32CommApi::DescribePortsAbove(int highest) {
-  return win32::PortsAboveWords(ports_->Ports(), highest);
+  return win32::PortsAboveWords(PortsForWords(), highest);
 }
 
 std::string Win32CommApi::DevicePath(Handle h) const {

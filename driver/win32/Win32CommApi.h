@@ -20,6 +20,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "CommApi.h"
 #include "DeviceLoss.h"
@@ -31,6 +32,8 @@ class Win32CommApi : public comm::CommApi {
   // write waits, and a stopped line (XOFF, CTS off) cannot hold the caller longer than this;
   // the driver's OutputTimeout then ends a send that makes no progress.
   static constexpr comm::DWORD kWriteSliceMs = 10;
+  // How long the answer of the port catalogue serves the tooltips' words.
+  static constexpr comm::DWORD kPortWordsMs = 250;
 
   // ports: what stands behind each COM name; the system's own unless a test brings one.
   explicit Win32CommApi(std::unique_ptr<win32::PortCatalogue> ports = win32::SystemPortCatalogue());
@@ -88,7 +91,13 @@ class Win32CommApi : public comm::CommApi {
   // True when the device can be used: present, or back now (found again and set up).
   bool Reachable(Device& device);
 
+  // The catalogue as the port list's tooltips read it: the list asks for every port in one
+  // go, which is one question to the system, not seventeen.
+  const std::vector<win32::PortDevice>& PortsForWords();
+
   std::unique_ptr<win32::PortCatalogue> ports_;
+  std::vector<win32::PortDevice> portsForWords_;
+  std::optional<comm::DWORD> portsForWordsAt_;  // when they were asked for
   std::map<comm::Handle, Device> devices_;
   comm::Handle nextHandle_ = 1;
   std::set<comm::WindowHandle> windows_;

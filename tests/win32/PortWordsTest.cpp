@@ -104,12 +104,20 @@ TEST(PortWordsTest, OnlyTheDeviceThatWasLostComesBack) {
   }
 }
 
-TEST(PortWordsTest, TheLayerTellsWhatTheCatalogueSays) {
+TEST(PortWordsTest, TheLayerTellsWhatTheCatalogueSaysAskingItOnceForAWholeList) {
   std::vector<PortDevice> standing = {kFtdi, kCdc};
-  Win32CommApi api(std::make_unique<FakePortCatalogue>(standing));
-  EXPECT_EQ(api.DescribePort("COM3"), win32::DeviceWords(kFtdi));
-  EXPECT_EQ(api.DescribePort("COM4"), "no device");
+  int asked = 0;
+  Win32CommApi api(std::make_unique<FakePortCatalogue>(standing, &asked));
+  // The port list's tooltips: every item, then the list's own.
+  for (int n = 1; n <= 16; ++n) {
+    const std::string name = "COM" + std::to_string(n);
+    EXPECT_EQ(api.DescribePort(name.c_str()),
+              n == 3 ? win32::DeviceWords(kFtdi) : std::string("no device"));
+  }
   EXPECT_NE(api.DescribePortsAbove(16).find("COM17"), std::string::npos);
-  standing.pop_back();  // the adapter at COM17 pulled out
-  EXPECT_EQ(api.DescribePortsAbove(16), "");
+  EXPECT_EQ(asked, 1);
+
+  standing.pop_back();  // the adapter at COM17 pulled out: the next look at the list says so
+  Win32CommApi later(std::make_unique<FakePortCatalogue>(standing));
+  EXPECT_EQ(later.DescribePortsAbove(16), "");
 }
