@@ -13,4 +13,18 @@ void DescribePortItems(QComboBox& list, const TSerialPortDriver& port) {
     list.setItemData(i, tip, Qt::ToolTipRole);
     list.setItemData(i, tip, Qt::AccessibleDescriptionRole);
   }
+  DescribePortList(list, port);
+}
+
+void DescribePortList(QComboBox& list, const TSerialPortDriver& port) {
+  list.setToolTip(QString::fromStdString(port.DescribePortsOutOfReach()));
+}
+
+QString OpenFailureExplanation(const TSerialPortDriver& port) {
+  const comm::OpenFailure failure = port.LastOpenFailure();
+  QString text = QString::fromStdString(failure.Message);
+  if (failure.Reason != comm::OpenFailureReason::kNoSuchDevice) return text;
+  const std::string above = port.DescribePortsOutOfReach();
+  if (!above.empty()) text += QStringLiteral("\n\n") + QString::fromStdString(above);
+  return text;
 }

@@ -23,6 +23,7 @@
 #include "PortItemTips.h"
 #include "ReplyAnnouncements.h"
 #include "Shape.h"
+#include "SharpFrame.h"
 #include "SpeedButton.h"
 #include "UnConfig.h"
 #include "UnMaster.h"
@@ -58,6 +59,7 @@ TFrmMain::TFrmMain(comm::CommApi& api, QWidget* parent)
   // adapter plugged in meanwhile shows.
   connect(CBPortNum, &TComboList::popupAboutToShow, this,
           [this] { DescribePortItems(*CBPortNum, *COMPort); });
+  DescribePortList(*CBPortNum, *COMPort);
 }
 
 TFrmMain::~TFrmMain() = default;
@@ -96,6 +98,7 @@ void TFrmMain::CreateControls() {
   EdtSend = Place(new QLineEdit(p), "EdtSend", 8, 57, 433, 21);
   EdtSend->setMaxLength(32767);  // the most a line edit holds; the command has no limit of its own
   EdtSend->setValidator(new Cp1251Validator(EdtSend));
+  FrameSharply(*EdtSend);
   // Its cursor blinks twice a second: the blink repaints the command line alone.
   StandOpaqueOn(*EdtSend, *Shape4);
   BtnSend = Place(new TSpeedButton(QStringLiteral("S"), p), "BtnSend", 450, 54, 51, 26);
@@ -121,6 +124,8 @@ void TFrmMain::CreateControls() {
                                 ? QStringLiteral("Discarded since ON: 1 byte")
                                 : QStringLiteral("Discarded since ON: %1 bytes").arg(discarded_));
   });
+  FrameSharply(*LBSend);
+  FrameSharply(*LBRec);
   Splitter1->setSizes({222, 263});
   Splitter1->handle(1)->setCursor(Qt::SizeVerCursor);
 
@@ -191,7 +196,7 @@ void TFrmMain::BtnPortOnClick() {
     return;
   }
   const QString message = QStringLiteral("Can't open port") + CBPortNum->currentText();
-  const QString why = QString::fromStdString(COMPort->LastOpenFailure().Message);
+  const QString why = OpenFailureExplanation(*COMPort);
   // ON stays down after a failed open; its description tells a screen reader that the port
   // is closed all the same, and why.
   SetPortNote(QStringLiteral("The port is closed: ") + message +

@@ -132,6 +132,10 @@ class CommApi {
   // What a port name ("COM3") leads to now, in words for the operator (UTF-8): the device
   // and what it is, or that there is none. Empty when the layer cannot tell.
   virtual std::string DescribePort(const char*) { return {}; }
+  // The ports numbered above highest that exist now, and how to give one a number up to
+  // highest, in words for the operator (UTF-8): a program that offers COM1 to COM<highest>
+  // cannot reach them. Empty when there are none or the layer cannot tell.
+  virtual std::string DescribePortsAbove(int) { return {}; }
   // The device an open handle stands for (its path; for a link, also where it leads), in
   // the system's words, for a trace. Empty when the layer does not say.
   virtual std::string DevicePath(Handle) const { return {}; }

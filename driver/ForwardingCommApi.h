@@ -53,6 +53,9 @@ class ForwardingCommApi : public comm::CommApi {
   bool DeviceLost(comm::Handle h) const override { return inner_.DeviceLost(h); }
   std::string LostDeviceNote(comm::Handle h) const override { return inner_.LostDeviceNote(h); }
   std::string DescribePort(const char* name) override { return inner_.DescribePort(name); }
+  std::string DescribePortsAbove(int highest) override {
+    return inner_.DescribePortsAbove(highest);
+  }
   std::string DevicePath(comm::Handle h) const override { return inner_.DevicePath(h); }
 
  protected:

@@ -72,6 +72,11 @@ class TSerialPortDriver : public TComponent {
   std::string DescribePort(TComPortNumber port) const {
     return api_.DescribePort(PortNameOf(static_cast<int>(port) + 1).c_str());
   }
+  // The ports above COM16, which no TComPortNumber names, and how to bring one in reach, as
+  // the platform layer tells it; empty when there are none.
+  std::string DescribePortsOutOfReach() const {
+    return api_.DescribePortsAbove(static_cast<int>(pnCOM16) + 1);
+  }
   void ApplyLineSettings();
   void PurgeBuffers(bool input, bool output);
   // Discards the input queue as PurgeBuffers(true, false) does and answers how many bytes

@@ -9,8 +9,9 @@
 #include <optional>
 #include <utility>
 
+#include "DeviceLoss.h"
+#include "posix/DeviceGone.h"
 #include "posix/DeviceIdentity.h"
-#include "posix/DeviceLoss.h"
 #include "posix/DeviceReturn.h"
 #include "posix/LineTermios.h"
 #include "posix/OpenFailureText.h"

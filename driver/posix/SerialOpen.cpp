@@ -11,7 +11,7 @@
 #include <cstring>
 #include <utility>
 
-#include "posix/DeviceLoss.h"
+#include "posix/DeviceGone.h"
 #include "posix/PortNames.h"
 
 using comm::OpenFailure;

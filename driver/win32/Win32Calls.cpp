@@ -74,6 +74,30 @@ OpenError ClassifyOpenError(std::uint32_t code) {
   }
 }
 
+std::uint32_t LastError() { return ::GetLastError(); }
+
+bool MeansDeviceGone(std::uint32_t code) {
+  switch (code) {
+    // What USB serial drivers answer on a handle whose adapter was pulled out: most say
+    // "access denied" or "bad command", others that the device is not connected, not
+    // working or gone, or abort the call.
+    case ERROR_ACCESS_DENIED:
+    case ERROR_BAD_COMMAND:
+    case ERROR_DEVICE_NOT_CONNECTED:
+    case ERROR_DEVICE_REMOVED:
+    case ERROR_GEN_FAILURE:
+    case ERROR_OPERATION_ABORTED:
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_DEV_NOT_EXIST:
+    // Wine, on a line whose pseudo-terminal lost its far end (the status query and a
+    // write; a read succeeds with nothing).
+    case ERROR_NOT_READY:
+      return true;
+    default:
+      return false;
+  }
+}
+
 OpenResult OpenSerialDevice(const std::string& path) {
   OpenResult result;
   // No sharing: a second open of the port, by us or another program, is refused.
@@ -164,11 +188,15 @@ std::uint32_t TickCount() { return ::GetTickCount(); }
 
 void SleepFor(std::uint32_t ms) { ::Sleep(ms); }
 
-std::string ErrorText(std::uint32_t code) {
+namespace {
+
+// The system's message for code in one language (0: the system's own choice), in UTF-8;
+// empty when the system has none in that language.
+std::string SystemMessage(std::uint32_t code, DWORD language) {
   wchar_t* text = nullptr;
   const DWORD length = ::FormatMessageW(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+      nullptr, code, language, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
   std::string utf8;
   if (length != 0 && text != nullptr) {
     const int size = ::WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), nullptr, 0,
@@ -184,8 +212,18 @@ std::string ErrorText(std::uint32_t code) {
          (utf8.back() == '\n' || utf8.back() == '\r' || utf8.back() == ' ' || utf8.back() == '.')) {
     utf8.pop_back();
   }
-  if (utf8.empty()) utf8 = "system error " + std::to_string(code);
   return utf8;
+}
+
+}  // namespace
+
+std::string ErrorText(std::uint32_t code) {
+  // The program's own words are English: the system's explanation inside them is asked for
+  // in English too, and in the system's language only where no English text is installed.
+  std::string text = SystemMessage(code, MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US));
+  if (text.empty()) text = SystemMessage(code, 0);
+  if (text.empty()) text = "system error " + std::to_string(code);
+  return text;
 }
 
 }  // namespace win32

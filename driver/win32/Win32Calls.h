@@ -54,4 +54,10 @@ void SleepFor(std::uint32_t ms);
 std::string ErrorText(std::uint32_t code);
 OpenError ClassifyOpenError(std::uint32_t code);
 
+// The error code of the calling thread's last failed call (GetLastError).
+std::uint32_t LastError();
+// True for the errors that a call on an open port gives once its device is gone (a USB
+// adapter pulled out): the one home of that set.
+bool MeansDeviceGone(std::uint32_t code);
+
 }  // namespace win32

@@ -24,8 +24,11 @@ class FakeCommApi : public comm::CommApi {
   bool OpenFails = false;
   comm::OpenFailure Failure;  // what LastOpenFailure tells
   bool StatusFails = false;
-  bool Lost = false;     // what DeviceLost tells for the open handle
-  std::string LostNote;  // what LostDeviceNote tells for the open handle
+  bool Lost = false;                             // what DeviceLost tells for the open handle
+  std::string LostNote;                          // what LostDeviceNote tells for the open handle
+  std::map<std::string, std::string> Described;  // what DescribePort tells, by port name
+  std::string PortsAbove;                        // what DescribePortsAbove tells
+  int HighestAskedAbove = 0;                     // the number DescribePortsAbove was asked for
   bool ReadFails = false;
   std::uint32_t ReadLimit = UINT32_MAX;     // at most this many bytes per read (short reads)
   std::uint32_t WriteAccepts = UINT32_MAX;  // at most this many bytes per write; 0: none
@@ -192,6 +195,14 @@ class FakeCommApi : public comm::CommApi {
   comm::OpenFailure LastOpenFailure() const override { return Failure; }
   bool DeviceLost(comm::Handle) const override { return Lost; }
   std::string LostDeviceNote(comm::Handle) const override { return LostNote; }
+  std::string DescribePort(const char* name) override {
+    const auto it = Described.find(name != nullptr ? name : "");
+    return it == Described.end() ? std::string() : it->second;
+  }
+  std::string DescribePortsAbove(int highest) override {
+    HighestAskedAbove = highest;
+    return PortsAbove;
+  }
 
  private:
   void Log(const char* name, std::initializer_list<std::int64_t> args) {

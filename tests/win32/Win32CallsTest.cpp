@@ -33,6 +33,24 @@ TEST(Win32CallsTest, SystemErrorsSortIntoWhatTheOperatorCanActOn) {
   EXPECT_NE(text.back(), '\n');
 }
 
+// The error box is English: the system's part of it too, whatever language the user's
+// Windows speaks.
+TEST(Win32CallsTest, TheSystemsExplanationIsEnglishUnderAnotherUiLanguage) {
+  const LANGID before = GetThreadUILanguage();
+  SetThreadUILanguage(MAKELANGID(LANG_RUSSIAN, SUBLANG_RUSSIAN_RUSSIA));
+  for (const DWORD code : {ERROR_FILE_NOT_FOUND, ERROR_ACCESS_DENIED, ERROR_GEN_FAILURE,
+                           ERROR_DEVICE_NOT_CONNECTED, ERROR_SHARING_VIOLATION}) {
+    const std::string text = win32::ErrorText(code);
+    EXPECT_FALSE(text.empty()) << code;
+    for (const char c : text) {
+      EXPECT_TRUE(static_cast<unsigned char>(c) < 0x80) << code << ": " << text;
+    }
+  }
+  // A code the system has no words for is still named.
+  EXPECT_EQ(win32::ErrorText(0x2FFFFFFF), "system error 805306367");
+  SetThreadUILanguage(before);
+}
+
 TEST(Win32CallsTest, OnlyASerialDeviceOpens) {
   char folder[MAX_PATH];
   ASSERT_NE(GetTempPathA(MAX_PATH, folder), 0u);

@@ -1,13 +1,9 @@
-// A device that went away under an open handle (an adapter pulled out): which failures
-// mean that, and when to look for the device again. The handle stays valid meanwhile.
+// A device that went away under an open handle (an adapter pulled out): when to look for it
+// again. The handle stays valid meanwhile. Each platform layer says which of its failures
+// mean "gone" (posix/DeviceGone, win32/Win32DeviceGone).
 #pragma once
 
 #include <cstdint>
-
-// True for the errors of a device that is gone: EIO (a hung-up line, a closed
-// pseudo-terminal peer), ENXIO and ENODEV (the driver has let the device go). The one home
-// of that set: a handle's calls and an open's failure reason both ask here.
-bool MeansDeviceGone(int error);
 
 class DeviceLoss {
  public:

@@ -1,8 +1,4 @@
-#include "posix/DeviceLoss.h"
-
-#include <cerrno>
-
-bool MeansDeviceGone(int error) { return error == EIO || error == ENXIO || error == ENODEV; }
+#include "DeviceLoss.h"
 
 void DeviceLoss::Lose(std::uint32_t now) {
   lost_ = true;
