@@ -13,6 +13,7 @@
 #include <set>
 
 #include "Fonts.h"
+#include "InstalledFonts.h"
 #include "lines/ByteGlyphs.h"
 #include "lines/ControlBytes.h"
 #include "lines/LineListBox.h"
@@ -22,11 +23,6 @@
 #include "text/Cp1251.h"
 
 namespace {
-
-// The checks of glyphs and marks name the fonts that scripts/deps installs on Linux (the ui
-// tests run with only those). A Windows build under Wine's offscreen platform has no fonts
-// at all, so there these checks would only measure their absence.
-bool WithoutTheInstalledFonts() { return QSysInfo::productType() == QLatin1String("windows"); }
 
 std::string Bytes(const QString& text) { return cp1251::Encode(text).value(); }
 

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "Fonts.h"
+#include "InstalledFonts.h"
 #include "lines/LineListBox.h"
 #include "lines/RowHex.h"
 #include "lines/RowPainter.h"
@@ -65,6 +66,7 @@ class RowHexTest : public QObject {
 
   // Each byte value draws differently, within the width the list counts for it.
   void everyByteValueIsDrawnAsItsOwnDigits() {
+    if (WithoutTheInstalledFonts()) QSKIP("needs the fonts scripts/deps installs on Linux");
     const RowPainter painter(FormFont(true), BlackOnWhite(), 1);
     const int height = painter.RowHeight();
     QVERIFY(painter.HexAdvance() > 0);
