@@ -22,21 +22,8 @@ module=$(ls /usr/lib/*/speech-dispatcher-modules/sd_espeak-ng \
 [ -n "$module" ] || skip "speech-dispatcher-espeak-ng is not installed"
 /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || skip "python3-pyatspi is not installed"
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-for n in $(seq 150 180); do
-  [ -e "/tmp/.X11-unix/X$n" ] || { display=":$n"; break; }
-done
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-export DISPLAY=$display
+source "$here/../x-session.sh"
+start_xvfb 150 180
 # Orca's own words ("frame", "notification") in English, whatever the machine's language.
 export LC_ALL=C.UTF-8 LANGUAGE=en
 # Everything the screen reader and the speech server keep goes into the work folder.
