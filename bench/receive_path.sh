@@ -3,20 +3,27 @@
 # of 11 520 bytes a second (a full 115200 bit/s line) is read for the given time by
 #   the terminal's window (bench/ReceivePath.cpp), the port on, the cursor in the command line
 #   (measured from 12 s on: as an operator leaves it, the cursor has stopped blinking);
+#   the program itself, varmo-terminal as the desktop's menu starts it, with ON clicked once
+#   (xdotool) and nothing else done; it differs from the window above only in the dialogs it
+#   also makes and in where its focus rests (the port list, which has no blinking cursor);
 #   picocom, a console serial terminal, in a detached tmux (both installed when missing);
 #   cat into /dev/null, the floor for any reader;
 # and then, idle, the terminal with the port open next to a bare Qt program whose only work
-# is a 50 ms timer (bench/BareTimer.cpp). CPU is each program's own process, all threads, in
-# % of one core over the same span; the X server's share is shown when the script started
-# it. The terminal's figures are given as ratios to the baselines of the same round. After
-# the stream the terminal must show the last line sent as its newest row, and the screen
-# must hold the list as it stands: otherwise the run fails.
+# is a 50 ms timer (bench/BareTimer.cpp). There are two streams: 63-byte lines of
+# measurements, written as they fall due ("-stream"), and a module's 22-byte answers in
+# 64-byte writes ("-short"), rows full of LF marks; every line ends in CR LF. CPU is each
+# program's own process, all threads, in % of one core over the same span; the X server's
+# share is shown when the script started it. The terminal's figures are given as ratios to
+# the baselines of the same round. After the stream the terminal must show the last line
+# sent as its newest row (the program: Ctrl+C on it, read back from the clipboard), and the
+# window's screen must hold the list as it stands: otherwise the run fails.
 #   bench/receive_path.sh [seconds] [rounds]        (after a build in build/)
 # TERMINAL_ENV="NAME=VALUE ..." sets variables for the terminal's runs only, TERMINAL_ARGS
-# adds arguments (packets: the bytes are read and dropped, no row shown), CASES names the
-# cases to run (all five when unset). TERMINAL_ENV=NO_BLINK=1 keeps the cursor from ever
-# blinking; TERMINAL_SETTLE=2 measures the terminal while it still blinks. TERMINAL_BUILD
-# names another build folder whose terminal runs instead (an older commit's, to compare).
+# adds arguments to the window's (packets: the bytes are read and dropped, no row shown),
+# CASES names the cases to run (all when unset). TERMINAL_ENV=NO_BLINK=1 keeps the cursor
+# from ever blinking; TERMINAL_SETTLE=2 measures the terminal while it still blinks.
+# TERMINAL_BUILD names another build folder whose terminal and program run instead (an
+# older commit's, to compare).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
@@ -26,15 +33,18 @@ settle=2
 terminal_settle=${TERMINAL_SETTLE:-12}
 bin=$PWD/build/bench
 terminal=$(realpath "${TERMINAL_BUILD:-build}")/bench/receive_path
-for b in "$terminal" "$bin/stream_feed" "$bin/bare_qt_timer"; do
+program=$(realpath "${TERMINAL_BUILD:-build}")/app/varmo-terminal
+for b in "$terminal" "$program" "$bin/stream_feed" "$bin/bare_qt_timer"; do
   if [ ! -x "$b" ]; then
     echo "build $b first (cmake --build build --target receive_path)" >&2
     exit 2
   fi
 done
 
-# picocom and tmux, when missing, from Debian.
-command -v picocom >/dev/null && command -v tmux >/dev/null || scripts/deps picocom tmux
+# picocom, tmux, xdotool and xclip, when missing, from Debian.
+for tool in picocom tmux xdotool xclip; do
+  command -v "$tool" >/dev/null || scripts/deps picocom tmux xdotool xclip
+done
 
 work=$(mktemp -d)
 xvfb=
@@ -69,15 +79,28 @@ wait_for() {  # a line starting with $2 in file $1, for up to 10 s
   return 1
 }
 
-# run_case NAME READER RATE: prints "NAME CPU% XCPU% MULTIPLEXER%" and, for the terminal,
-# checks what it showed. It runs in a pipeline's subshell: a failed check leaves a file.
+# The program's window once it has one, and a click at a point of it (window coordinates,
+# as the main window lays its controls out).
+window_of() {
+  for _ in $(seq 200); do
+    xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -1 | grep . && return 0
+    sleep 0.05
+  done
+  echo "the program $1 shows no window" >&2
+  return 1
+}
+click_at() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
+
+# run_case NAME READER RATE [short]: prints "NAME CPU% XCPU% MULTIPLEXER%" and, for the
+# terminal, checks what it showed. It runs in a pipeline's subshell: a failed check leaves
+# a file.
 run_case() {
   [ -z "${CASES:-}" ] || [[ " $CASES " == *" $1 "* ]] || return 0
-  local name=$1 reader=$2 rate=$3 feed= pid= extra= home
+  local name=$1 reader=$2 rate=$3 shape=${4:-} feed= pid= extra= home window=
   home=$(mktemp -d "$work/$1.XXXX")  # fresh each round: no line of the last one is read
   local links=$home/varmo-terminal/ports
   if [ "$reader" != bare ]; then
-    "$bin/stream_feed" "$links" "$rate" >"$home/feed" &
+    "$bin/stream_feed" "$links" "$rate" $shape >"$home/feed" &
     feed=$!
     echo "$feed" >>"$work/pids"
     wait_for "$home/feed" device
@@ -88,6 +111,22 @@ run_case() {
         >"$home/out" &
       pid=$!
       wait_for "$home/out" ready
+      ;;
+    program)
+      env XDG_CONFIG_HOME="$home" ${TERMINAL_ENV:-} "$program" >"$home/out" 2>&1 &
+      pid=$!
+      window=$(window_of "$pid")
+      click_at "$window" 624 23  # ON
+      local device
+      device=$(sed -n 's/^device //p' "$home/feed")
+      for _ in $(seq 100); do
+        find -L /proc/"$pid"/fd -samefile "$device" 2>/dev/null | grep -q . && break
+        sleep 0.05
+      done
+      if ! find -L /proc/"$pid"/fd -samefile "$device" 2>/dev/null | grep -q .; then
+        echo "  FAILED: $name did not open COM1 after ON" >&2
+        touch "$work/failed"
+      fi
       ;;
     bare)
       "$bin/bare_qt_timer" &
@@ -104,7 +143,11 @@ run_case() {
       ;;
   esac
   echo "$pid" >>"$work/pids"
-  if [ "$reader" = terminal ]; then sleep "$terminal_settle"; else sleep "$settle"; fi
+  if [ "$reader" = terminal ] || [ "$reader" = program ]; then
+    sleep "$terminal_settle"
+  else
+    sleep "$settle"
+  fi
   local t0 x0 e0 w0 t1 x1 e1 w1
   [ "$reader" = terminal ] && kill -USR1 "$pid"
   w0=$(now_ns) t0=$(cpu_ns "$pid") x0=$(cpu_ns "$xvfb") e0=$(cpu_ns "$extra")
@@ -137,6 +180,23 @@ run_case() {
       touch "$work/failed"
     fi
     grep '^memory' "$home/out" | sed "s/^/  $name: /" >&2
+  elif [ "$reader" = program ]; then
+    [ "$rate" -gt 0 ] && sleep 1
+    # The reply list's newest row (below the list's heading) onto the clipboard.
+    click_at "$window" 100 400
+    xdotool key --window "$window" Home Down ctrl+c
+    local shown sent
+    shown=$(timeout 5 xclip -selection clipboard -o 2>/dev/null | tr -d '\r\n' || true)
+    sent=$(sed -n 's/^last //p' "$home/feed")
+    if [ "$rate" -gt 0 ]; then
+      echo "  $name: newest row '$shown'" >&2
+      if [ -z "$sent" ] || [ "$shown" != "$sent" ]; then
+        echo "  FAILED: the newest row is '$shown', the last line sent '$sent'" >&2
+        touch "$work/failed"
+      fi
+    fi
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
   else
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
@@ -155,13 +215,17 @@ results=$work/results
 for round in $(seq "$rounds"); do
   {
     run_case terminal-stream terminal 11520
+    run_case program-stream program 11520
     run_case picocom-stream picocom 11520
     run_case cat-stream cat 11520
+    run_case terminal-short terminal 11520 short
+    run_case program-short program 11520 short
+    run_case picocom-short picocom 11520 short
     run_case terminal-idle terminal 0
     run_case qt-timer-idle bare 0
   } | sed "s/^/$round /" | tee -a "$results" | awk '{
     printf "round %s  %-16s CPU %6.3f %%   X server %6.3f %%", $1, $2, $3, $4
-    if ($2 == "picocom-stream") printf "   tmux %6.3f %%", $5
+    if ($2 ~ /^picocom/) printf "   tmux %6.3f %%", $5
     printf "\n" }'
 done
 echo "load average at end: $(cut -d' ' -f1-3 /proc/loadavg)"
@@ -172,14 +236,21 @@ awk '
   END {
     for (r = 1; r <= n; ++r) {
       picocom[r] = ratio(cpu[r, "terminal-stream"], cpu[r, "picocom-stream"])
+      program[r] = ratio(cpu[r, "program-stream"], cpu[r, "picocom-stream"])
       cat[r] = ratio(cpu[r, "terminal-stream"], cpu[r, "cat-stream"])
+      short[r] = ratio(cpu[r, "terminal-short"], cpu[r, "picocom-short"])
+      programShort[r] = ratio(cpu[r, "program-short"], cpu[r, "picocom-short"])
       idle[r] = ratio(cpu[r, "terminal-idle"], cpu[r, "qt-timer-idle"])
-      printf "round %d  streaming: %s x picocom, %s x cat;  idle: %s x the Qt timer\n",
-        r, shown(picocom[r]), shown(cat[r]), shown(idle[r])
+      printf "round %d  x picocom: window %s, program %s (63-byte lines);", r,
+        shown(picocom[r]), shown(program[r])
+      printf " window %s, program %s (22-byte lines);  %s x cat;  idle: %s x the Qt timer\n",
+        shown(short[r]), shown(programShort[r]), shown(cat[r]), shown(idle[r])
     }
-    printf "median   streaming: %s x picocom (goal <= 2), %s x cat;", median(picocom, n),
-      median(cat, n)
-    printf "  idle: %s x the Qt timer (goal <= 1.2)\n", median(idle, n)
+    printf "median   x picocom (goal <= 1.2): window %s, program %s (63-byte lines);",
+      median(picocom, n), median(program, n)
+    printf " window %s, program %s (22-byte lines)\n", median(short, n), median(programShort, n)
+    printf "median   %s x cat;  idle: %s x the Qt timer (goal <= 1.0)\n", median(cat, n),
+      median(idle, n)
   }
   function ratio(a, b) { return a > 0 && b > 0 ? a / b : -1 }
   function shown(x) { return x < 0 ? "-" : sprintf("%.2f", x) }

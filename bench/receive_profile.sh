@@ -3,12 +3,14 @@
 # the 11 520 B/s stream of bench/receive_path.sh under a private Xvfb while perf samples every
 # thread of it (cpu-clock, call stacks unwound from DWARF); bench/profile_split.py then sorts
 # the samples into the parts of a frame. perf is installed from Debian when missing.
-#   bench/receive_profile.sh [seconds] [build folder]     (after a build of receive_path)
-# The build folder may hold an older commit's build, to split its profile the same way.
+#   bench/receive_profile.sh [seconds] [build folder] [short]   (after a build of receive_path)
+# The build folder may hold an older commit's build, to split its profile the same way;
+# "short" streams a module's 22-byte answers instead of 63-byte lines (bench/StreamFeed.cpp).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-30}
 build=$(realpath "${2:-build}")
+shape=${3:-}
 for b in "$build/bench/receive_path" build/bench/stream_feed; do
   if [ ! -x "$b" ]; then
     echo "build $b first (cmake --build build --target receive_path)" >&2
@@ -33,7 +35,7 @@ Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
 pids+=($!)
 sleep 1
 export DISPLAY=$display QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work
-build/bench/stream_feed "$work/varmo-terminal/ports" 11520 >"$work/feed" &
+build/bench/stream_feed "$work/varmo-terminal/ports" 11520 $shape >"$work/feed" &
 pids+=($!)
 sleep 0.5
 XDG_CONFIG_HOME=$work "$build/bench/receive_path" >"$work/out" &
