@@ -8,10 +8,12 @@
 #include "UnMain.h"
 #include "UnMaster.h"
 #include "UnSetUp.h"
+#include "X11Images.h"
 #include "qt/SystemCommApi.h"
 #include "qt/TracingCommApi.h"
 
 int main(int argc, char* argv[]) {
+  SendImagesOverTheConnection();
   QApplication app(argc, argv);
   // Made first and destroyed last: the driver reaches its device and timer through it.
   SystemCommApi system;

@@ -27,6 +27,7 @@
 #include "CursorBlinkTimeout.h"
 #include "SpeedButton.h"
 #include "UnMain.h"
+#include "X11Images.h"
 #include "lines/LineListBox.h"
 #include "qt/SystemCommApi.h"
 #include "qt/TracingCommApi.h"
@@ -76,6 +77,7 @@ std::string Printable(const std::string& row) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  SendImagesOverTheConnection();
   QApplication app(argc, argv);
   if (qEnvironmentVariableIsSet("NO_BLINK")) QApplication::setCursorFlashTime(0);
   CursorBlinkTimeout blinkTimeout(nullptr);  // as the program's main makes it

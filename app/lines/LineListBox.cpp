@@ -58,7 +58,9 @@ TLineListBox::TLineListBox(const QString& heading, QWidget* parent)
   setFocusPolicy(Qt::StrongFocus);
   setBackgroundRole(QPalette::Base);
   viewport()->setBackgroundRole(QPalette::Base);
-  viewport()->setAutoFillBackground(true);
+  // paintEvent fills what it repaints with the base colour itself: one painter a frame,
+  // where Qt's own fill of the background would begin and end a second one.
+  viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
   auto* bar = new LineScrollBar(this);
   bar->BeforeUse = [this] { UpdateScrollBars(); };
   setVerticalScrollBar(bar);
@@ -109,7 +111,7 @@ void TLineListBox::Insert(std::string_view bytes, std::uint64_t stamp) {
     bar->setValue(top + 1);
   } else {
     // The rows under the heading move down, on screen once for all the rows that arrive
-    // before the event loop runs again (ShowPendingRows).
+    // within a frame (PendingRows, ShowPendingRows).
     pending_.Add();
   }
   if (QAccessible::isActive()) {
@@ -123,14 +125,19 @@ void TLineListBox::Insert(std::string_view bytes, std::uint64_t stamp) {
 void TLineListBox::ShowPendingRows(std::size_t rows, bool stale) {
   // Shift the rows that stay in view (the row after the new ones is one) and paint only the
   // new ones; when none stay (or a paint came first, drawing some rows where they now are),
-  // paint every row below the heading instead.
-  const QRect below(0, rowHeight_, viewport()->width(), viewport()->height() - rowHeight_);
-  if (stale || !IsRowInView(TopRow() + rows + 1)) {
+  // paint every row below the heading instead. No rows at all: a paint has drawn every row
+  // where it stands, and only the scroll bars catch up.
+  const QRect below = BelowHeading();
+  if (stale || (rows > 0 && !IsRowInView(TopRow() + rows + 1))) {
     viewport()->update(below);
-  } else {
+  } else if (rows > 0) {
     viewport()->scroll(0, static_cast<int>(rows) * rowHeight_, below);
   }
   CatchUpScrollBars();
+}
+
+QRect TLineListBox::BelowHeading() const {
+  return {0, rowHeight_, viewport()->width(), viewport()->height() - rowHeight_};
 }
 
 std::optional<std::size_t> TLineListBox::SelectedRow() const {
@@ -190,7 +197,8 @@ void TLineListBox::CatchUpScrollBars() {
   const auto [maximum, page] = VerticalRange();
   const bool same = bar->value() == 0 && bar->maximum() > 0 && maximum > 0 &&
                     bar->pageStep() == page &&
-                    bar->SliderRectFor(maximum, page) == bar->SliderRectFor(bar->maximum(), page);
+                    ((maximum >= bar->maximum() && bar->SliderAtLeastLength()) ||
+                     bar->SliderRectFor(maximum, page) == bar->SliderRectFor(bar->maximum(), page));
   if (!same) UpdateScrollBars();
 }
 
@@ -270,11 +278,16 @@ void TLineListBox::paintEvent(QPaintEvent* event) {
     // Moved to a screen of another pixel density: the marks are drawn again for it.
     RemakePainter();
   }
-  pending_.Painted();
-  QPainter painter(viewport());
-  const QPalette& pal = palette();
   // Only the rows that the update touches.
   const QRect dirty = event->rect();
+  // Told as every row when one rectangle covers them all (a region of several is rare here,
+  // and counting it as some rows only costs one more paint).
+  if (pending_.Any()) {
+    pending_.Painted(event->region().rectCount() == 1 && dirty.contains(BelowHeading()));
+  }
+  QPainter painter(viewport());
+  const QPalette& pal = palette();
+  painter.fillRect(dirty, pal.brush(QPalette::Base));
   const std::optional<std::size_t> selected = SelectedRow();
   const qreal scrolled = horizontalScrollBar()->value();
   for (std::size_t row = RowAt(dirty.top()), last = RowAt(dirty.bottom());

@@ -32,6 +32,9 @@ class TLineListBox : public QAbstractScrollArea {
   void Insert(std::string_view bytes, std::uint64_t stamp = 0);
 
   const LineStore& Store() const { return store_; }
+  // Rows have come at the top that the screen or the scroll bars do not show yet: they are
+  // shown together once a frame while rows pour in (PendingRows).
+  bool RowsPending() const { return pending_.Any(); }
   // The most the rows may hold (LineStore::SetBudget); an eighth of the machine by default.
   void SetBudget(std::size_t bytes) { store_.SetBudget(bytes); }
   std::size_t RowCount() const { return store_.RowCount(); }
@@ -102,6 +105,7 @@ class TLineListBox : public QAbstractScrollArea {
   qreal RowWidth(std::string_view bytes, std::uint64_t stamp) const;
   // The painter for the list's font, palette and the viewport's pixel ratio now.
   void RemakePainter();
+  QRect BelowHeading() const;  // where the rows under the heading are drawn, in the viewport
   // The flush of pending_: shows the rows that came at the top since the last one.
   void ShowPendingRows(std::size_t rows, bool stale);
   void CatchUpScrollBars();

@@ -15,8 +15,22 @@ class LineScrollBar : public QScrollBar {
 
   // Where the slider would be drawn with this range and page step.
   QRect SliderRectFor(int maximum, int pageStep) const;
+  // Whether the slider, with the range and page step it has now, is already as short as
+  // the style draws it: then any larger maximum draws it the same. Asked once a frame
+  // while rows pour in, so the answer is kept until the range, page step or size changes.
+  bool SliderAtLeastLength() const;
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  struct LeastLengthAnswer {
+    int Maximum = -1;
+    int PageStep = -1;
+    QSize Size;
+    bool Least = false;
+  };
+  mutable LeastLengthAnswer leastLength_;
 };

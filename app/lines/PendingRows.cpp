@@ -1,20 +1,67 @@
 #include "lines/PendingRows.h"
 
+#include <chrono>
 #include <utility>
 
+PendingRows::PendingRows(QObject& context, Flush flush, Clock clock)
+    : context_(context),
+      flush_(std::move(flush)),
+      clock_(std::move(clock)),
+      shownAt_(clock_() - kFrameMs) {
+  latest_.setSingleShot(true);
+  QObject::connect(&latest_, &QTimer::timeout, &context_, [this] { Queue(); });
+}
+
+PendingRows::Clock PendingRows::SteadyClock() {
+  return [] {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+  };
+}
+
 void PendingRows::Add() {
-  if (rows_++ == 0)
-    QMetaObject::invokeMethod(
-        &context_, [this] { Run(); }, Qt::QueuedConnection);
+  ++rows_;
+  due_ = true;
+  if (queued_) return;
+  const std::int64_t since = clock_() - shownAt_;
+  if (since >= kFrameMs || since < 0) {
+    Queue();
+  } else if (!latest_.isActive()) {
+    latest_.start(static_cast<int>(kLatestMs - since));
+  }
+}
+
+void PendingRows::Queue() {
+  latest_.stop();
+  if (queued_) return;
+  queued_ = true;
+  QMetaObject::invokeMethod(
+      &context_, [this] { Run(); }, Qt::QueuedConnection);
+}
+
+void PendingRows::Painted(bool everyRow) {
+  if (!due_) return;
+  if (everyRow) {
+    rows_ = 0;
+    stale_ = false;
+  } else if (rows_ > 0) {
+    stale_ = true;
+  }
 }
 
 bool PendingRows::Drop() {
   stale_ = false;
-  return std::exchange(rows_, 0) > 0;
+  rows_ = 0;
+  latest_.stop();
+  return std::exchange(due_, false);
 }
 
 void PendingRows::Run() {
+  queued_ = false;
+  if (!std::exchange(due_, false)) return;
   const std::size_t rows = std::exchange(rows_, 0);
   const bool stale = std::exchange(stale_, false);
-  if (rows > 0) flush_(rows, stale);
+  shownAt_ = clock_();
+  flush_(rows, stale);
 }

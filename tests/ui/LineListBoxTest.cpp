@@ -71,7 +71,9 @@ class PaintCounter : public QObject {
 };
 
 // Lets the work that inserts leave to the event loop run, and then the paint it asks for.
-void LetPaint() {
+// Rows that came within a frame of the last shown ones wait for their frame first.
+void LetPaint(const TLineListBox& list) {
+  QTRY_VERIFY_WITH_TIMEOUT(!list.RowsPending(), 10 * PendingRows::kLatestMs);
   QApplication::processEvents();
   QApplication::processEvents();
 }
@@ -368,8 +370,11 @@ class LineListBoxTest : public QObject {
     QTest::newRow("all but one in view") << 8 << "" << 1 << 8;
     QTest::newRow("more than the view") << 25 << "" << 1 << 25;
     QTest::newRow("three, a paint of all due") << 3 << "update" << 1 << -1;
-    // A paint before the rows were shifted drew them where they are now: no shift then.
-    QTest::newRow("three, painted at once") << 3 << "repaint" << 2 << -1;
+    // A paint of every row before the rows were shifted drew them where they are now:
+    // nothing is shifted or painted again then. A paint of some drew those where they are
+    // now, and every row is painted again.
+    QTest::newRow("three, painted at once") << 3 << "repaint" << 1 << -1;
+    QTest::newRow("three, the heading painted at once") << 3 << "repaint heading" << 2 << -1;
   }
   void rowsArrivingBetweenPaintsArePaintedOnce() {
     QFETCH(int, rows);
@@ -383,14 +388,15 @@ class LineListBoxTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&list));
     for (int i = 0; i < 30; ++i) list.Insert("row " + std::to_string(i) + "\r\n");
     list.SelectRow(4);
-    LetPaint();
+    LetPaint(list);
     QCOMPARE(OnScreen(list), Fresh(list));
 
     PaintCounter counter(list.viewport());
     for (int i = 0; i < rows; ++i) list.Insert("new " + std::to_string(i) + "\tOK");
     if (before == "update") list.viewport()->update();
     if (before == "repaint") list.viewport()->repaint();
-    LetPaint();
+    if (before == "repaint heading") list.viewport()->repaint(0, 0, 300, list.RowHeight());
+    LetPaint(list);
     QCOMPARE(counter.Paints, paints);
     const int height = list.RowHeight();
     const QRect expected = paintedRows < 0
@@ -409,14 +415,14 @@ class LineListBoxTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&list));
     for (int i = 0; i < 30; ++i) list.Insert("row " + std::to_string(i));
     list.UpdateScrollBars();
-    LetPaint();
+    LetPaint(list);
     list.Insert("new");
     list.Insert("newer");
     list.verticalScrollBar()->setValue(3);  // before the event loop has shifted the rows
-    LetPaint();
+    LetPaint(list);
     QCOMPARE(OnScreen(list), Fresh(list));
     list.verticalScrollBar()->setValue(0);
-    LetPaint();
+    LetPaint(list);
     QCOMPARE(OnScreen(list), Fresh(list));
   }
 
@@ -425,7 +431,7 @@ class LineListBoxTest : public QObject {
     list.resize(300, 10 * list.RowHeight() + 4);
     list.show();
     for (int i = 0; i < 60; ++i) list.Insert("r");
-    LetPaint();  // with the rows' paint, not later
+    LetPaint(list);  // with the rows' paint, not later
     QCOMPARE(list.verticalScrollBar()->maximum(), static_cast<int>(61 - list.RowsInView()));
   }
 
@@ -434,11 +440,11 @@ class LineListBoxTest : public QObject {
     list.resize(300, 10 * list.RowHeight() + 4);
     list.show();
     for (int i = 0; i < 500; ++i) list.Insert("r");
-    LetPaint();  // the bar has caught up: its slider is at its least length
+    LetPaint(list);  // the bar has caught up: its slider is at its least length
     QScrollBar* bar = list.verticalScrollBar();
     QCOMPARE(bar->maximum(), static_cast<int>(501 - list.RowsInView()));
     for (int i = 0; i < 500; ++i) list.Insert("r");
-    LetPaint();
+    LetPaint(list);
     QCOMPARE(bar->maximum(), static_cast<int>(501 - list.RowsInView()));  // left behind
     QWheelEvent wheel(QPointF(2, 2), bar->mapToGlobal(QPointF(2, 2)), QPoint(), QPoint(0, -120),
                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
