@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -42,7 +43,7 @@ RowPainter::Unsent UnsentOf(std::uint64_t word) {
 TLineListBox::TLineListBox(const QString& heading, QWidget* parent)
     : QAbstractScrollArea(parent),
       store_(cp1251::Encode(heading).value_or(std::string())),
-      pending_(*this, [this](std::size_t rows, bool stale) { ShowPendingRows(rows, stale); }),
+      pending_([this](std::size_t rows, bool stale) { ShowPendingRows(rows, stale); }),
       menu_(new QMenu(this)),
       copyRow_(menu_->addAction(QStringLiteral("Copy"))),
       copyAll_(menu_->addAction(QStringLiteral("Copy all"))),
@@ -134,6 +135,9 @@ void TLineListBox::ShowPendingRows(std::size_t rows, bool stale) {
     viewport()->scroll(0, static_cast<int>(rows) * rowHeight_, below);
   }
   CatchUpScrollBars();
+  // Painted now, in this pass of the event loop: left to the update request that the shift
+  // posts, the frame would cost the event loop a pass of its own.
+  QCoreApplication::sendPostedEvents(window(), QEvent::UpdateRequest);
 }
 
 QRect TLineListBox::BelowHeading() const {

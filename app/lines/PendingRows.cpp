@@ -3,13 +3,10 @@
 #include <chrono>
 #include <utility>
 
-PendingRows::PendingRows(QObject& context, Flush flush, Clock clock)
-    : context_(context),
-      flush_(std::move(flush)),
-      clock_(std::move(clock)),
-      shownAt_(clock_() - kFrameMs) {
+PendingRows::PendingRows(Flush flush, Clock clock)
+    : flush_(std::move(flush)), clock_(std::move(clock)), shownAt_(clock_() - kFrameMs) {
   latest_.setSingleShot(true);
-  QObject::connect(&latest_, &QTimer::timeout, &context_, [this] { Queue(); });
+  QObject::connect(&latest_, &QTimer::timeout, [this] { Show(); });
 }
 
 PendingRows::Clock PendingRows::SteadyClock() {
@@ -23,21 +20,12 @@ PendingRows::Clock PendingRows::SteadyClock() {
 void PendingRows::Add() {
   ++rows_;
   due_ = true;
-  if (queued_) return;
   const std::int64_t since = clock_() - shownAt_;
   if (since >= kFrameMs || since < 0) {
-    Queue();
+    Show();
   } else if (!latest_.isActive()) {
     latest_.start(static_cast<int>(kLatestMs - since));
   }
-}
-
-void PendingRows::Queue() {
-  latest_.stop();
-  if (queued_) return;
-  queued_ = true;
-  QMetaObject::invokeMethod(
-      &context_, [this] { Run(); }, Qt::QueuedConnection);
 }
 
 void PendingRows::Painted(bool everyRow) {
@@ -57,8 +45,8 @@ bool PendingRows::Drop() {
   return std::exchange(due_, false);
 }
 
-void PendingRows::Run() {
-  queued_ = false;
+void PendingRows::Show() {
+  latest_.stop();
   if (!std::exchange(due_, false)) return;
   const std::size_t rows = std::exchange(rows_, 0);
   const bool stale = std::exchange(stale_, false);

@@ -1,27 +1,24 @@
 // The rows inserted at the top of a line list since its pixels and scroll bars last caught
-// up with them. They are shown together, with one shift of the pixels and one paint, once
-// the event loop runs: at once for the first rows after a quiet frame, so that a reply to a
-// command shows without delay; while rows pour in, at most once a frame (kFrameMs), when
-// the first row comes after the frame is up. Each shown frame costs the window and the X
-// server far more than a row does, so a stream of a block every poll tick is drawn every
-// other tick at the default period. A row that no other follows is shown by a timer at the
-// latest kLatestMs after the last showing: a stream's ticks keep ahead of that timer, so it
-// adds no wake-up of its own while they come.
+// up with them, and when they are shown: at once for the first row after a quiet frame
+// (kFrameMs), so that a reply to a command shows without delay; while rows pour in, at most
+// once a frame, when the first row comes after the frame is up, together with those that
+// came within it. Each frame shown costs the window and the X server far more than a row
+// does, so a stream of a block every 50 ms poll tick is drawn every other tick. A row that no
+// other follows is shown by a timer at the latest kLatestMs after the last showing: a
+// stream's ticks keep ahead of it, so the timer adds no wake-up of its own while they come.
 //
-// Invariant: while rows are due either a flush is queued on the event loop or the timer
-// runs, and the pixels below the heading show the rows as they stood before the pending
-// ones came, except where a paint has drawn rows at their new places since (stale). A paint
-// of every row below the heading shows them all: from then on only the rows that come
-// after it are pending. The flush hands the list the count and the staleness once, even
-// when no row is left to shift (its scroll bars still catch up), and starts again.
+// Invariant: while rows are due the timer runs, and the pixels below the heading show the
+// rows as they stood before the pending ones came, except where a paint has drawn rows at
+// their new places since (stale). A paint of every row below the heading shows them all:
+// from then on only the rows that come after it are pending. The flush hands the list the
+// count and the staleness once, even when no row is left to shift (its scroll bars still
+// catch up), and starts again.
 #pragma once
 
-#include <QObject>
 #include <QTimer>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <utility>
 
 class PendingRows {
  public:
@@ -31,16 +28,15 @@ class PendingRows {
   static constexpr std::int64_t kFrameMs = 80;
   static constexpr std::int64_t kLatestMs = 2 * kFrameMs;
 
-  // `context` carries the queued flush and the timer: it must outlive this.
-  PendingRows(QObject& context, Flush flush, Clock clock = SteadyClock());
+  explicit PendingRows(Flush flush, Clock clock = SteadyClock());
 
-  // A row came at the top.
+  // A row came at the top: shown now, in this call, when the frame is up.
   void Add();
   // A paint drew rows where they stand now, not where the pixels on screen have them:
   // some of them, or every row below the heading.
   void Painted(bool everyRow);
-  // Forgets the rows, for a caller that is about to paint every row anyway; the queued
-  // flush then finds none. True when there were any.
+  // Forgets the rows, for a caller that is about to paint every row anyway. True when there
+  // were any.
   bool Drop();
   // Rows have come that the screen or the scroll bars do not show yet.
   bool Any() const { return due_; }
@@ -48,16 +44,13 @@ class PendingRows {
   static Clock SteadyClock();
 
  private:
-  void Queue();
-  void Run();
+  void Show();
 
-  QObject& context_;
   Flush flush_;
   Clock clock_;
   QTimer latest_;
   bool due_ = false;      // a flush is owed
   std::size_t rows_ = 0;  // to shift: those that came since the last flush or whole paint
   bool stale_ = false;
-  bool queued_ = false;
   std::int64_t shownAt_;  // when the rows were last shown
 };

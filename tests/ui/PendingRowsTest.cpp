@@ -23,11 +23,9 @@ using Shows = std::vector<Shown>;
 // Rows arrive at the given times, the event loop running after each.
 struct Arrivals {
   std::int64_t Now = 0;
-  QObject Context;
   Shows Seen;
   bool Stale = false;
-  PendingRows Pending{Context,
-                      [this](std::size_t rows, bool stale) {
+  PendingRows Pending{[this](std::size_t rows, bool stale) {
                         Seen.push_back({Now, rows});
                         Stale = stale;
                       },
@@ -81,14 +79,17 @@ class PendingRowsTest : public QObject {
     QCOMPARE(rows.Seen, shown);
   }
 
-  void rowsOfOnePassAreShownTogether() {
+  // Several rows in one pass (packets, a send and its reply): the first is shown in the call
+  // that adds it, the others within the next frame.
+  void rowsOfOnePassAfterTheFirstWaitForTheNextFrame() {
     Arrivals rows;
     rows.Pending.Add();
+    QCOMPARE(rows.Seen, (Shows{{0, 1}}));
     rows.Pending.Add();
     rows.Pending.Add();
     QVERIFY(rows.Pending.Any());
-    QCoreApplication::processEvents();
-    QCOMPARE(rows.Seen, (Shows{{0, 3}}));
+    rows.At(80);
+    QCOMPARE(rows.Seen, (Shows{{0, 1}, {80, 3}}));
     QVERIFY(!rows.Pending.Any());
   }
 
@@ -134,15 +135,12 @@ class PendingRowsTest : public QObject {
 
   void droppedRowsAreNotShownAgain() {
     Arrivals rows;
-    rows.Pending.Add();  // queued for the next pass of the event loop
+    rows.At(0);
+    rows.At(10);  // waiting for its frame
     QVERIFY(rows.Pending.Drop());
-    QCoreApplication::processEvents();
-    QVERIFY(rows.Seen.empty());
-    rows.At(100);
-    rows.At(110);  // waiting for its frame
-    QVERIFY(rows.Pending.Drop());
+    QVERIFY(!rows.Pending.Any());
     QTest::qWait(2 * PendingRows::kLatestMs);
-    QCOMPARE(rows.Seen, (Shows{{100, 1}}));
+    QCOMPARE(rows.Seen, (Shows{{0, 1}}));
     QVERIFY(!rows.Pending.Drop());
   }
 };
