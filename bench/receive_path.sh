@@ -59,7 +59,7 @@ trap cleanup EXIT
 trap 'exit 1' INT TERM
 if [ -z "${DISPLAY:-}" ]; then
   display=:$((90 + RANDOM % 9))
-  Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+  Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
   xvfb=$!
   export DISPLAY=$display
   sleep 1
@@ -154,6 +154,9 @@ run_case() {
   sleep "$seconds"
   w1=$(now_ns) t1=$(cpu_ns "$pid") x1=$(cpu_ns "$xvfb") e1=$(cpu_ns "$extra")
   local wall=$((w1 - w0))
+  if [ -n "$xvfb" ] && [ ! -d /proc/"$xvfb" ]; then
+    echo "  $name: the X server this script started ($xvfb) is gone; its share reads 0" >&2
+  fi
   echo "$name $(percent $((t1 - t0)) $wall) $(percent $((x1 - x0)) $wall)" \
     "$(percent $((e1 - e0)) $wall)"
   if [ -n "$feed" ]; then
