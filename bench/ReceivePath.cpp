@@ -4,25 +4,26 @@
 // same stream. The first SIGUSR1 marks the start of the measurement, the second ends the
 // run: it then prints the rows and bytes shown since the start, the memory growth per
 // megabyte shown, the last row received and whether the screen shows the list as it
-// stands.
+// stands. The signals are awaited on a thread of their own, so the event loop watches only
+// what the program's own loop watches.
 //   receive_path [packets]
 // "packets": the driver cuts the input into packets that nobody handles, so the same bytes
 // are read but no row is shown; the difference is what the window costs. POLL_MS sets the
 // polling delay as the buffer dialog would (50 ms when unset); NO_BLINK keeps every text
 // cursor from blinking, to show what the blink costs.
-#include <sys/socket.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QScreen>
-#include <QSocketNotifier>
 #include <QTest>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "CursorBlinkTimeout.h"
 #include "SpeedButton.h"
@@ -33,13 +34,6 @@
 #include "qt/TracingCommApi.h"
 
 namespace {
-
-int signalPipe[2] = {-1, -1};
-
-void OnSignal(int) {
-  const char one = 1;
-  [[maybe_unused]] const ssize_t n = write(signalPipe[1], &one, 1);
-}
 
 long ResidentBytes() {
   std::ifstream statm("/proc/self/statm");
@@ -77,14 +71,16 @@ std::string Printable(const std::string& row) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Blocked before Qt starts its threads, so that only the waiter below takes SIGUSR1.
+  sigset_t usr1;
+  sigemptyset(&usr1);
+  sigaddset(&usr1, SIGUSR1);
+  pthread_sigmask(SIG_BLOCK, &usr1, nullptr);
   SendImagesOverTheConnection();
   QApplication app(argc, argv);
   if (qEnvironmentVariableIsSet("NO_BLINK")) QApplication::setCursorFlashTime(0);
   CursorBlinkTimeout blinkTimeout(nullptr);  // as the program's main makes it
   const bool packets = app.arguments().contains(QStringLiteral("packets"));
-
-  if (socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0) return 1;
-  std::signal(SIGUSR1, OnSignal);
 
   SystemCommApi system;
   TracingCommApi traced(system);  // composed as the program composes it, so its cost counts
@@ -110,10 +106,7 @@ int main(int argc, char** argv) {
   long rss0 = 0;
   std::size_t shown0 = 0, rows0 = 0;
   int marks = 0;
-  QSocketNotifier notifier(signalPipe[0], QSocketNotifier::Read);
-  QObject::connect(&notifier, &QSocketNotifier::activated, [&] {
-    char byte = 0;
-    [[maybe_unused]] const ssize_t n = read(signalPipe[0], &byte, 1);
+  const auto mark = [&] {
     if (++marks == 1) {
       rss0 = ResidentBytes();
       shown0 = BytesShown(*window.LBRec);
@@ -133,6 +126,14 @@ int main(int argc, char** argv) {
     std::printf("screen %s\n", ScreenShowsList(window, *window.LBRec) ? "matches" : "differs");
     std::fflush(stdout);
     app.quit();
-  });
+  };
+  // Each signal runs the mark on the main thread; the waiter ends after the second.
+  std::thread([&app, &mark, usr1] {
+    for (int n = 0; n < 2; ++n) {
+      int signal = 0;
+      if (sigwait(&usr1, &signal) != 0) return;
+      QMetaObject::invokeMethod(&app, mark, Qt::QueuedConnection);
+    }
+  }).detach();
   return app.exec();
 }
