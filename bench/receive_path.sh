@@ -8,15 +8,18 @@
 #   also makes and in where its focus rests (the port list, which has no blinking cursor);
 #   picocom, a console serial terminal, in a detached tmux (both installed when missing);
 #   cat into /dev/null, the floor for any reader;
-# and then, idle, the terminal with the port open next to a bare Qt program whose only work
-# is a 50 ms timer (bench/BareTimer.cpp). There are two streams: 63-byte lines of
-# measurements, written as they fall due ("-stream"), and a module's 22-byte answers in
-# 64-byte writes ("-short"), rows full of LF marks; every line ends in CR LF. CPU is each
-# program's own process, all threads, in % of one core over the same span; the X server's
-# share is shown when the script started it. The terminal's figures are given as ratios to
-# the baselines of the same round. After the stream the terminal must show the last line
-# sent as its newest row (the program: Ctrl+C on it, read back from the clipboard), and the
-# window's screen must hold the list as it stands: otherwise the run fails.
+# and then, idle, the window and the program with the port open, next to a bare Qt program
+# whose only work is a 50 ms timer (bench/BareTimer.cpp) and the same program with a list in
+# its window and the idle tick's two system calls in its slot: what any Qt window with a list
+# that polls a device costs, the window's idle figure is given against that too. There are
+# two streams: 63-byte lines of measurements, written as they fall due ("-stream"), and a
+# module's 22-byte answers in 64-byte writes ("-short"), rows full of LF marks; every line
+# ends in CR LF. CPU is each program's own process, all threads, in % of one core over the
+# same span; the X server's share is shown when the script started it. The terminal's
+# figures are given as ratios to the baselines of the same round. After the stream the
+# terminal must show the last line sent as its newest row (the program: Ctrl+C on it, read
+# back from the clipboard), and the window's screen must hold the list as it stands:
+# otherwise the run fails.
 #   bench/receive_path.sh [seconds] [rounds]        (after a build in build/)
 # TERMINAL_ENV="NAME=VALUE ..." sets variables for the terminal's runs only, TERMINAL_ARGS
 # adds arguments to the window's (packets: the bytes are read and dropped, no row shown),
@@ -91,7 +94,7 @@ window_of() {
 }
 click_at() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
 
-# run_case NAME READER RATE [short]: prints "NAME CPU% XCPU% MULTIPLEXER%" and, for the
+# run_case NAME READER RATE [short | the floor's arguments]: prints "NAME CPU% XCPU% MULTIPLEXER%" and, for the
 # terminal, checks what it showed. It runs in a pipeline's subshell: a failed check leaves
 # a file.
 run_case() {
@@ -129,7 +132,7 @@ run_case() {
       fi
       ;;
     bare)
-      "$bin/bare_qt_timer" &
+      "$bin/bare_qt_timer" $shape &
       pid=$!
       ;;
     picocom)
@@ -225,9 +228,11 @@ for round in $(seq "$rounds"); do
     run_case program-short program 11520 short
     run_case picocom-short picocom 11520 short
     run_case terminal-idle terminal 0
+    run_case program-idle program 0
     run_case qt-timer-idle bare 0
+    run_case qt-list-tick-idle bare 0 "list tick"
   } | sed "s/^/$round /" | tee -a "$results" | awk '{
-    printf "round %s  %-16s CPU %6.3f %%   X server %6.3f %%", $1, $2, $3, $4
+    printf "round %s  %-17s CPU %6.3f %%   X server %6.3f %%", $1, $2, $3, $4
     if ($2 ~ /^picocom/) printf "   tmux %6.3f %%", $5
     printf "\n" }'
 done
@@ -244,16 +249,25 @@ awk '
       short[r] = ratio(cpu[r, "terminal-short"], cpu[r, "picocom-short"])
       programShort[r] = ratio(cpu[r, "program-short"], cpu[r, "picocom-short"])
       idle[r] = ratio(cpu[r, "terminal-idle"], cpu[r, "qt-timer-idle"])
+      listTick[r] = ratio(cpu[r, "qt-list-tick-idle"], cpu[r, "qt-timer-idle"])
+      idleList[r] = ratio(cpu[r, "terminal-idle"], cpu[r, "qt-list-tick-idle"])
+      programIdle[r] = ratio(cpu[r, "program-idle"], cpu[r, "qt-timer-idle"])
       printf "round %d  x picocom: window %s, program %s (63-byte lines);", r,
         shown(picocom[r]), shown(program[r])
-      printf " window %s, program %s (22-byte lines);  %s x cat;  idle: %s x the Qt timer\n",
-        shown(short[r]), shown(programShort[r]), shown(cat[r]), shown(idle[r])
+      printf " window %s, program %s (22-byte lines);  %s x cat;  idle: window %s, program %s",
+        shown(short[r]), shown(programShort[r]), shown(cat[r]), shown(idle[r]),
+        shown(programIdle[r])
+      printf " x the Qt timer"
+      printf " (with a list and the tick: %s x; the terminal %s x that)\n", shown(listTick[r]),
+        shown(idleList[r])
     }
     printf "median   x picocom (goal <= 1.2): window %s, program %s (63-byte lines);",
       median(picocom, n), median(program, n)
     printf " window %s, program %s (22-byte lines)\n", median(short, n), median(programShort, n)
-    printf "median   %s x cat;  idle: %s x the Qt timer (goal <= 1.0)\n", median(cat, n),
-      median(idle, n)
+    printf "median   %s x cat;  idle: window %s, program %s x the Qt timer (goal <= 1.0);",
+      median(cat, n), median(idle, n), median(programIdle, n)
+    printf " the Qt timer with a list and the tick %s x; the terminal %s x that\n",
+      median(listTick, n), median(idleList, n)
   }
   function ratio(a, b) { return a > 0 && b > 0 ? a / b : -1 }
   function shown(x) { return x < 0 ? "-" : sprintf("%.2f", x) }
