@@ -69,10 +69,11 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work
 
-# CPU time of a process in nanoseconds, all its threads.
+# CPU time of a process in nanoseconds, all its threads. Printed with %.0f: Debian's awk
+# (mawk) prints %d no higher than 2^31 - 1, which the X server's total passes after 2.1 s.
 cpu_ns() {
   [ -n "$1" ] || { echo 0; return; }
-  cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ sum += $1 } END { printf "%d\n", sum }'
+  cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ sum += $1 } END { printf "%.0f\n", sum }'
 }
 now_ns() { date +%s%N; }
 percent() { awk -v t="$1" -v w="$2" 'BEGIN { printf "%.3f", 100 * t / w }'; }
