@@ -6,7 +6,8 @@
 PendingRows::PendingRows(Flush flush, Clock clock)
     : flush_(std::move(flush)), clock_(std::move(clock)), shownAt_(clock_() - kFrameMs) {
   latest_.setSingleShot(true);
-  QObject::connect(&latest_, &QTimer::timeout, [this] { Show(); });
+  // No row followed: the rows have stopped pouring in.
+  QObject::connect(&latest_, &QTimer::timeout, [this] { Show(false); });
 }
 
 PendingRows::Clock PendingRows::SteadyClock() {
@@ -21,11 +22,12 @@ void PendingRows::Add() {
   ++rows_;
   due_ = true;
   const std::int64_t since = clock_() - shownAt_;
-  if (since >= kFrameMs || since < 0) {
-    Show();
-  } else if (!latest_.isActive()) {
-    latest_.start(static_cast<int>(kLatestMs - since));
+  if (since >= FrameMs() || since < 0) {
+    Show(waited_);
+    return;
   }
+  waited_ = true;
+  if (!latest_.isActive()) latest_.start(static_cast<int>(FrameMs() + kFrameMs - since));
 }
 
 void PendingRows::Painted(bool everyRow) {
@@ -41,13 +43,16 @@ void PendingRows::Painted(bool everyRow) {
 bool PendingRows::Drop() {
   stale_ = false;
   rows_ = 0;
+  waited_ = false;
   latest_.stop();
   return std::exchange(due_, false);
 }
 
-void PendingRows::Show() {
+void PendingRows::Show(bool pouring) {
   latest_.stop();
+  waited_ = false;
   if (!std::exchange(due_, false)) return;
+  pouring_ = pouring;
   const std::size_t rows = std::exchange(rows_, 0);
   const bool stale = std::exchange(stale_, false);
   shownAt_ = clock_();

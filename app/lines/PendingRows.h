@@ -3,9 +3,13 @@
 // (kFrameMs), so that a reply to a command shows without delay; while rows pour in, at most
 // once a frame, when the first row comes after the frame is up, together with those that
 // came within it. Each frame shown costs the window and the X server far more than a row
-// does, so a stream of a block every 50 ms poll tick is drawn every other tick. A row that no
-// other follows is shown by a timer at the latest kLatestMs after the last showing: a
-// stream's ticks keep ahead of it, so the timer adds no wake-up of its own while they come.
+// does. Once a frame has shown rows that waited for it, the rows are pouring in and the
+// frames widen to kPouringFrameMs until a row again comes after a frame with none waiting:
+// a stream of a block every 50 ms poll tick is drawn every other tick at first, then every
+// third, while a module that answers ten times a second has each answer shown as it comes.
+// A row that no other follows is shown by a timer at the latest kFrameMs after its frame is
+// up: a stream's ticks keep ahead of it, so the timer adds no wake-up of its own while they
+// come.
 //
 // Invariant: while rows are due the timer runs, and the pixels below the heading show the
 // rows as they stood before the pending ones came, except where a paint has drawn rows at
@@ -26,7 +30,10 @@ class PendingRows {
   // Milliseconds from any fixed start; tests pass a clock of their own.
   using Clock = std::function<std::int64_t()>;
   static constexpr std::int64_t kFrameMs = 80;
-  static constexpr std::int64_t kLatestMs = 2 * kFrameMs;
+  // More than two 50 ms ticks, less than three, with room for a coarse timer's 5 %.
+  static constexpr std::int64_t kPouringFrameMs = 130;
+  // The longest a row waits for the timer after the last showing.
+  static constexpr std::int64_t kLatestMs = kPouringFrameMs + kFrameMs;
 
   explicit PendingRows(Flush flush, Clock clock = SteadyClock());
 
@@ -40,11 +47,13 @@ class PendingRows {
   bool Drop();
   // Rows have come that the screen or the scroll bars do not show yet.
   bool Any() const { return due_; }
+  // The frame now in force: kPouringFrameMs while rows pour in, kFrameMs otherwise.
+  std::int64_t FrameMs() const { return pouring_ ? kPouringFrameMs : kFrameMs; }
 
   static Clock SteadyClock();
 
  private:
-  void Show();
+  void Show(bool pouring);
 
   Flush flush_;
   Clock clock_;
@@ -52,5 +61,7 @@ class PendingRows {
   bool due_ = false;      // a flush is owed
   std::size_t rows_ = 0;  // to shift: those that came since the last flush or whole paint
   bool stale_ = false;
+  bool waited_ = false;   // a row has waited for its frame since the last showing
+  bool pouring_ = false;  // the last showing held rows that had waited
   std::int64_t shownAt_;  // when the rows were last shown
 };

@@ -1,5 +1,6 @@
 // When the rows that arrive at a list's top are shown: at once after a quiet frame, once a
-// frame while they pour in, and by a timer when no row follows. The clock is the test's; the
+// frame while they pour in (a wider frame once rows have waited for one), and by a timer
+// when no row follows. The clock is the test's; the
 // event loop runs after each row as it does between poll ticks.
 #include <QCoreApplication>
 #include <QTest>
@@ -62,13 +63,22 @@ class PendingRowsTest : public QObject {
     QTest::addColumn<Shows>("shown");
     QTest::newRow("a lone row") << Times{0} << Shows{{0, 1}};
     QTest::newRow("rows a frame apart") << Times{0, 80, 500} << Shows{{0, 1}, {80, 1}, {500, 1}};
-    // A block every 50 ms poll tick: every other tick shows two rows; the last waits.
-    QTest::newRow("a stream of ticks")
-        << Times{0, 50, 100, 150, 200, 250} << Shows{{0, 1}, {100, 2}, {200, 2}};
+    // A block every 50 ms poll tick: the first frame shows two rows, the wider frames after
+    // it three; the last row waits.
+    QTest::newRow("a stream of ticks") << Times{0, 50, 100, 150, 200, 250, 300, 350, 400, 450}
+                                       << Shows{{0, 1}, {100, 2}, {250, 3}, {400, 3}};
     QTest::newRow("a stream of 10 ms ticks")
-        << Times{0, 10, 20, 30, 40, 50, 60, 70, 80, 90} << Shows{{0, 1}, {80, 8}};
+        << Times{0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 200, 210}
+        << Shows{{0, 1}, {80, 8}, {210, 3}};
+    // Each answer comes after its frame is up, with none waiting: none waits.
+    QTest::newRow("ten answers a second")
+        << Times{0, 100, 200, 300} << Shows{{0, 1}, {100, 1}, {200, 1}, {300, 1}};
     QTest::newRow("a reply after a stream ends")
-        << Times{0, 50, 100, 1000} << Shows{{0, 1}, {100, 2}, {1000, 1}};
+        << Times{0, 50, 100, 1000, 1080} << Shows{{0, 1}, {100, 2}, {1000, 1}, {1080, 1}};
+    // After a wide frame, a row that comes when it is up with none waiting narrows it again.
+    QTest::newRow("a stream that slows down")
+        << Times{0, 50, 100, 230, 310, 390}
+        << Shows{{0, 1}, {100, 2}, {230, 1}, {310, 1}, {390, 1}};
     QTest::newRow("a clock set back") << Times{1000, 10} << Shows{{1000, 1}, {10, 1}};
   }
   void rowsAreShownAtOnceAfterAQuietFrameAndOnceAFrameWhileTheyPourIn() {
@@ -93,15 +103,20 @@ class PendingRowsTest : public QObject {
     QVERIFY(!rows.Pending.Any());
   }
 
+  // The timer's showing ends a stream: the next row is held to the narrow frame again.
   void aRowThatNoOtherFollowsIsShownByTheTimer() {
     Arrivals rows;
     rows.At(0);
     rows.At(10);
-    QCOMPARE(rows.Seen.size(), 1u);
+    rows.At(80);
+    QCOMPARE(rows.Pending.FrameMs(), PendingRows::kPouringFrameMs);
+    rows.At(90);
+    QCOMPARE(rows.Seen.size(), 2u);
     QVERIFY(rows.Pending.Any());
-    QTRY_COMPARE_WITH_TIMEOUT(rows.Seen.size(), 2u, 5 * PendingRows::kLatestMs);
+    QTRY_COMPARE_WITH_TIMEOUT(rows.Seen.size(), 3u, 5 * PendingRows::kLatestMs);
     QCOMPARE(rows.Seen.back().Rows, 1u);
     QVERIFY(!rows.Pending.Any());
+    QCOMPARE(rows.Pending.FrameMs(), PendingRows::kFrameMs);
   }
 
   void aPaintInBetweenMakesTheRowsStale() {
