@@ -23,10 +23,10 @@ void PendingRows::Add() {
   due_ = true;
   const std::int64_t since = clock_() - shownAt_;
   if (since >= FrameMs() || since < 0) {
-    Show(waited_);
+    // The timer runs exactly while a row has waited for its frame since the last showing.
+    Show(latest_.isActive());
     return;
   }
-  waited_ = true;
   if (!latest_.isActive()) latest_.start(static_cast<int>(FrameMs() + kFrameMs - since));
 }
 
@@ -43,14 +43,12 @@ void PendingRows::Painted(bool everyRow) {
 bool PendingRows::Drop() {
   stale_ = false;
   rows_ = 0;
-  waited_ = false;
   latest_.stop();
   return std::exchange(due_, false);
 }
 
 void PendingRows::Show(bool pouring) {
   latest_.stop();
-  waited_ = false;
   if (!std::exchange(due_, false)) return;
   pouring_ = pouring;
   const std::size_t rows = std::exchange(rows_, 0);

@@ -61,7 +61,6 @@ class PendingRows {
   bool due_ = false;      // a flush is owed
   std::size_t rows_ = 0;  // to shift: those that came since the last flush or whole paint
   bool stale_ = false;
-  bool waited_ = false;   // a row has waited for its frame since the last showing
   bool pouring_ = false;  // the last showing held rows that had waited
   std::int64_t shownAt_;  // when the rows were last shown
 };

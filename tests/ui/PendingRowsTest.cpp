@@ -1,7 +1,7 @@
 // When the rows that arrive at a list's top are shown: at once after a quiet frame, once a
 // frame while they pour in (a wider frame once rows have waited for one), and by a timer
-// when no row follows. The clock is the test's; the
-// event loop runs after each row as it does between poll ticks.
+// when no row follows. The clock is the test's; the event loop runs after each row as it
+// does between poll ticks.
 #include <QCoreApplication>
 #include <QTest>
 #include <cstdint>
